@@ -1,0 +1,90 @@
+#include "common/file_io.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace kestu {
+
+std::string os_error_text(int error_number) {
+  return std::string(std::strerror(error_number)) + " (os error " + std::to_string(error_number) +
+         ")";
+}
+
+namespace {
+
+struct Fd {
+  int fd = -1;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace
+
+Result<std::string> read_file(const std::filesystem::path& path) {
+  Fd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (file.fd < 0) return fail(os_error_text(errno));
+  std::string out;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(file.fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return fail(os_error_text(errno));
+    }
+    if (got == 0) break;
+    out.append(buffer, static_cast<size_t>(got));
+  }
+  return out;
+}
+
+Status sync_directory(const std::filesystem::path& directory) {
+  Fd dir{::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (dir.fd < 0) return fail(os_error_text(errno));
+  if (::fsync(dir.fd) != 0) return fail(os_error_text(errno));
+  return {};
+}
+
+Status write_file_atomic(const std::filesystem::path& path, std::string_view bytes,
+                         const std::filesystem::path& temporary_path) {
+  const std::filesystem::path temporary =
+      temporary_path.empty() ? std::filesystem::path(path.string() + ".tmp") : temporary_path;
+  // A stale temporary (or a link planted there) is removed first; O_EXCL|O_NOFOLLOW then
+  // guarantees we write a fresh regular file of our own.
+  ::unlink(temporary.c_str());
+  Fd file{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)};
+  if (file.fd < 0) return fail(os_error_text(errno));
+  const char* data = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t wrote = ::write(file.fd, data, left);
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::unlink(temporary.c_str());
+      return fail(os_error_text(error));
+    }
+    data += wrote;
+    left -= static_cast<size_t>(wrote);
+  }
+  if (::fsync(file.fd) != 0) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    return fail(os_error_text(error));
+  }
+  ::close(file.fd);
+  file.fd = -1;
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    return fail(os_error_text(error));
+  }
+  auto parent = path.parent_path();
+  if (parent.empty()) parent = ".";
+  return sync_directory(parent);
+}
+
+}  // namespace kestu

@@ -1,0 +1,26 @@
+#pragma once
+// Small file helpers with the failure texts of the operating system.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "common/result.h"
+
+namespace kestu {
+
+// The operating system's description of errno, as commands pass it on.
+std::string os_error_text(int error_number);
+
+// Reads a whole (small) file.
+Result<std::string> read_file(const std::filesystem::path& path);
+
+// Writes a file atomically: a temporary file beside it (created without following a
+// link planted at its name), flushed to disk, renamed over the final name, and the
+// folder flushed so the rename itself survives a crash.
+Status write_file_atomic(const std::filesystem::path& path, std::string_view bytes,
+                         const std::filesystem::path& temporary_path = {});
+
+// Flushes a folder's entries (after a rename or a create inside it).
+Status sync_directory(const std::filesystem::path& directory);
+
+}  // namespace kestu

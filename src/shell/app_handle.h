@@ -1,0 +1,49 @@
+#pragma once
+// The application as command bodies see it. The real App (src/shell/app.*) implements it on
+// either backend; command bodies know nothing of GTK and are tested on the headless backend.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "common/result.h"
+#include "shell/geometry.h"
+#include "shell/window.h"
+
+namespace shell {
+
+class AppHandle {
+ public:
+  virtual ~AppHandle() = default;
+
+  // Folders. The app data directory is resolved, not created (see ensure_app_data_dir).
+  virtual Result<std::filesystem::path> app_data_dir() const = 0;
+  virtual Result<std::filesystem::path> resource_dir() const = 0;
+
+  // Windows by label; nullptr when no such window exists.
+  virtual Window* window(std::string_view label) = 0;
+  virtual std::vector<std::string> window_labels() const = 0;
+  virtual Result<std::optional<Monitor>> primary_monitor() const = 0;
+  virtual Result<std::vector<Monitor>> available_monitors() const = 0;
+
+  // Sends an event to every window that listens for it.
+  virtual Status emit(std::string_view event, const nlohmann::json& payload) = 0;
+  // Sends one message to a channel the page opened (see shell::ChannelId).
+  virtual Status send_to_channel(std::string_view window_label, uint32_t channel_id,
+                                 const nlohmann::json& message) = 0;
+
+  // Runs a task on the main thread; safe to call from any thread.
+  virtual void post_to_main(std::function<void()> task) = 0;
+
+  // Asks the run loop to end with this exit code.
+  virtual void exit(int code) = 0;
+
+  // Shows a file in the desktop's file manager (argument vector, never a shell).
+  virtual Status reveal_item(const std::filesystem::path& path) = 0;
+};
+
+}  // namespace shell

@@ -1,0 +1,45 @@
+#pragma once
+// What the application may do with one of its windows. Every operation can fail
+// (the window may be gone); failures carry the shell's error text.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/result.h"
+#include "shell/geometry.h"
+
+namespace shell {
+
+using kestu::Result;
+using kestu::Status;
+
+class Window {
+ public:
+  virtual ~Window() = default;
+  virtual const std::string& label() const = 0;
+
+  virtual Status show() = 0;
+  virtual Status hide() = 0;
+  virtual Status close() = 0;  // destroys the window
+  virtual Status set_focus() = 0;
+  virtual Status unminimize() = 0;
+  virtual Status set_always_on_top(bool on) = 0;
+  virtual Status set_position(PhysicalPosition position) = 0;
+  virtual Status set_logical_position(LogicalPosition position) = 0;
+  virtual Status set_size(LogicalSize size) = 0;
+  virtual Status start_dragging() = 0;
+  virtual Status toggle_maximize() = 0;
+
+  virtual Result<bool> is_visible() const = 0;
+  virtual Result<bool> is_minimized() const = 0;
+  virtual Result<bool> is_maximized() const = 0;
+  virtual Result<bool> is_focused() const = 0;
+  virtual Result<PhysicalPosition> outer_position() const = 0;
+  virtual Result<PhysicalPosition> inner_position() const = 0;
+  virtual Result<PhysicalSize> outer_size() const = 0;
+  virtual Result<PhysicalSize> inner_size() const = 0;
+  virtual Result<double> scale_factor() const = 0;
+  virtual Result<std::optional<Monitor>> current_monitor() const = 0;
+};
+
+}  // namespace shell
