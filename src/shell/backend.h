@@ -1,0 +1,128 @@
+#pragma once
+// What a backend provides to the App: windows with web views, the tray, dialogs,
+// monitors, the opener, the run loop and a way onto the main thread. Two
+// implementations: gtk/ (the real application) and headless/ (tests).
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/result.h"
+#include "shell/geometry.h"
+#include "shell/window.h"
+
+namespace shell {
+
+struct WindowConfig {
+  std::string label;
+  std::string url_path;  // path of the app origin, e.g. "/pet"
+  std::string title;
+  LogicalSize inner_size;
+  std::optional<LogicalSize> min_inner_size;
+  bool center = false;
+  bool resizable = true;
+  bool transparent = false;
+  bool decorations = true;
+  bool shadow = true;
+  bool always_on_top = false;
+  bool skip_taskbar = false;
+  bool accept_first_mouse = false;
+  bool visible = true;
+  bool focus = true;
+};
+
+struct TrayMenuItem {
+  std::string id;  // empty for a separator
+  std::string text;
+};
+
+struct TrayConfig {
+  std::string tooltip;
+  std::vector<TrayMenuItem> items;
+  std::vector<uint8_t> icon_rgba;  // square RGBA image
+  uint32_t icon_size = 32;
+};
+
+struct FileFilter {
+  std::string name;
+  std::vector<std::string> extensions;
+};
+
+struct FileDialogOptions {
+  std::string title;
+  std::vector<FileFilter> filters;
+  std::optional<std::string> default_path;
+  bool multiple = false;
+  bool directory = false;
+};
+
+struct MessageDialogOptions {
+  std::string title;
+  std::string message;
+  std::string kind;  // "info", "warning", "error"
+  std::optional<std::string> ok_label;
+  std::optional<std::string> cancel_label;
+};
+
+// One answer to a call from a page: exactly one of resolve / reject, exactly once.
+class Reply {
+ public:
+  virtual ~Reply() = default;
+  virtual void resolve(std::string json) = 0;  // a JSON text
+  virtual void reject(std::string error_text) = 0;
+};
+
+// A message posted by a page through the IPC handler.
+struct IncomingCall {
+  std::string window_label;
+  std::string origin;  // the page's URL origin, for the local-context check
+  std::string message_json;
+  std::unique_ptr<Reply> reply;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  using CallHandler = std::function<void(IncomingCall)>;
+  using TrayHandler = std::function<void(const std::string& item_id)>;
+  using WindowEventHandler = std::function<void(const std::string& label, const std::string& event)>;
+  using ReopenHandler = std::function<void()>;
+
+  virtual void set_call_handler(CallHandler handler) = 0;
+  virtual void set_window_event_handler(WindowEventHandler handler) = 0;
+  virtual void set_reopen_handler(ReopenHandler handler) = 0;
+
+  virtual Result<Window*> create_window(const WindowConfig& config) = 0;
+  virtual Window* window(std::string_view label) = 0;
+  virtual std::vector<std::string> window_labels() const = 0;
+  // Runs script in the window's page (channels, events).
+  virtual Status evaluate_script(std::string_view label, const std::string& script) = 0;
+
+  virtual Result<std::optional<Monitor>> primary_monitor() const = 0;
+  virtual Result<std::vector<Monitor>> available_monitors() const = 0;
+  virtual Result<PhysicalPosition> cursor_position() const = 0;
+
+  virtual Status set_tray(const TrayConfig& config, TrayHandler on_item) = 0;
+
+  // Dialogs answer later, on the main thread.
+  virtual void open_file_dialog(const std::string& parent_label, const FileDialogOptions& options,
+                                std::function<void(std::optional<std::vector<std::string>>)> done) = 0;
+  virtual void save_file_dialog(const std::string& parent_label, const FileDialogOptions& options,
+                                std::function<void(std::optional<std::string>)> done) = 0;
+  virtual void message_dialog(const std::string& parent_label, const MessageDialogOptions& options,
+                              std::function<void(bool accepted)> done) = 0;
+
+  virtual Status open_url(const std::string& url) = 0;
+  virtual Status reveal_item(const std::filesystem::path& path) = 0;
+
+  virtual void post_to_main(std::function<void()> task) = 0;
+  // Runs the loop; `ready` is called once when it has started. Returns the exit code.
+  virtual int run(std::function<void()> ready) = 0;
+  virtual void exit(int code) = 0;
+};
+
+}  // namespace shell
