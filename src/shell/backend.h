@@ -83,6 +83,15 @@ struct IncomingCall {
   std::unique_ptr<Reply> reply;
 };
 
+// The answer to a request of a page for the app scheme ("kestu://localhost/...") or the asset
+// scheme ("asset://localhost/<percent-encoded absolute path>").
+struct AssetResponse {
+  int status = 200;
+  std::string mime_type;
+  std::string body;
+  std::vector<std::pair<std::string, std::string>> headers;  // e.g. Content-Security-Policy
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -95,6 +104,10 @@ class Backend {
   virtual void set_call_handler(CallHandler handler) = 0;
   virtual void set_window_event_handler(WindowEventHandler handler) = 0;
   virtual void set_reopen_handler(ReopenHandler handler) = 0;
+  using AssetHandler = std::function<AssetResponse(const std::string& scheme, const std::string& path)>;
+  virtual void set_asset_handler(AssetHandler handler) = 0;
+  // Scripts every page gets at document start, before its own scripts (set before windows exist).
+  virtual void add_init_script(std::string script) = 0;
 
   virtual Result<Window*> create_window(const WindowConfig& config) = 0;
   virtual Window* window(std::string_view label) = 0;
