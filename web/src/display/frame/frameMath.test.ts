@@ -1,0 +1,67 @@
+import { describe, expect, it } from "vitest";
+import {
+  windowSize,
+  keepInside,
+  defaultPlace,
+  keepCentre,
+  contextMenuPosition,
+} from "./windowGeometry";
+import { hasMoved, isClick } from "./clickClassifier";
+
+describe("window geometry", () => {
+  it.each([
+    ["single", 1.1, 264, 330],
+    ["single", 0.5, 120, 150],
+    ["showcase", 2, 600, 630],
+    ["showcase", 1.2, 360, 378],
+  ] as const)("%s at %s is %s x %s", (mode, factor, width, height) => {
+    expect(windowSize(mode, factor)).toEqual({ width, height });
+  });
+
+  const area = { x: 0, y: 25, width: 2880, height: 1775 };
+
+  it("places the window in the bottom-right corner by mode", () => {
+    expect(defaultPlace("single", { width: 528, height: 660 }, area)).toEqual({ x: 2316, y: 1092 });
+    expect(defaultPlace("showcase", { width: 720, height: 756 }, area)).toEqual({
+      x: 2048,
+      y: 960,
+    });
+  });
+
+  it("pulls an off-area position back inside with the margin", () => {
+    expect(keepInside({ x: -300, y: 5000 }, { width: 200, height: 200 }, area, 24)).toEqual({
+      x: 24,
+      y: 1576,
+    });
+    expect(keepInside({ x: 100, y: 100 }, { width: 200, height: 200 }, area, 24)).toEqual({
+      x: 100,
+      y: 100,
+    });
+  });
+
+  it("keeps the centre when the size changes", () => {
+    expect(
+      keepCentre({ x: 100, y: 100 }, { width: 240, height: 300 }, { width: 360, height: 450 }),
+    ).toEqual({ x: 40, y: 25 });
+  });
+
+  it("keeps the context menu inside the window", () => {
+    expect(contextMenuPosition({ x: 244, y: 10 }, { width: 264, height: 330 })).toEqual({
+      x: 104,
+      y: 10,
+    });
+    expect(contextMenuPosition({ x: 10, y: 300 }, { width: 264, height: 330 })).toEqual({
+      x: 10,
+      y: 218,
+    });
+  });
+});
+
+describe("click classifier", () => {
+  it("299 ms and 6 px is a click, 7 px a drag, 300 ms no click", () => {
+    expect(isClick(299, hasMoved(6, 0))).toBe(true);
+    expect(hasMoved(7, 0)).toBe(true);
+    expect(isClick(299, hasMoved(7, 0))).toBe(false);
+    expect(isClick(300, false)).toBe(false);
+  });
+});

@@ -1,0 +1,82 @@
+// Size and placement rules of the display window. Sizes are logical pixels; positions,
+// margins and insets are physical pixels, as the shell's window operations take them.
+import type { EffectiveMode } from "../stage/camera";
+
+interface Geometry {
+  baseWidth: number;
+  baseHeight: number;
+  resizeMargin: number;
+  inset: number;
+  bottomInset: number;
+}
+
+const geometry: Record<EffectiveMode, Geometry> = {
+  single: { baseWidth: 240, baseHeight: 300, resizeMargin: 18, inset: 36, bottomInset: 48 },
+  showcase: { baseWidth: 300, baseHeight: 315, resizeMargin: 32, inset: 112, bottomInset: 84 },
+};
+
+export const restoreMargin = 24;
+
+export interface Point {
+  x: number;
+  y: number;
+}
+export interface Size {
+  width: number;
+  height: number;
+}
+export interface Rect extends Point, Size {}
+
+export function windowSize(mode: EffectiveMode, factor: number): Size {
+  const g = geometry[mode];
+  return { width: Math.round(g.baseWidth * factor), height: Math.round(g.baseHeight * factor) };
+}
+
+export function resizeMargin(mode: EffectiveMode): number {
+  return geometry[mode].resizeMargin;
+}
+
+/** The window's position pulled inside the area, keeping the margin on every side it can. */
+export function keepInside(position: Point, size: Size, area: Rect, margin: number): Point {
+  const axis = (p: number, start: number, extent: number, s: number) =>
+    Math.round(
+      Math.min(Math.max(p, start + margin), Math.max(start + margin, start + extent - s - margin)),
+    );
+  return {
+    x: axis(position.x, area.x, area.width, size.width),
+    y: axis(position.y, area.y, area.height, size.height),
+  };
+}
+
+/** The bottom-right corner of the area, inset by the mode's margins. */
+export function defaultPlace(mode: EffectiveMode, size: Size, area: Rect): Point {
+  const g = geometry[mode];
+  return {
+    x: Math.round(Math.max(area.x + g.inset, area.x + area.width - size.width - g.inset)),
+    y: Math.round(Math.max(area.y + g.inset, area.y + area.height - size.height - g.bottomInset)),
+  };
+}
+
+/** Where the window goes after a resize so that its centre stays put. */
+export function keepCentre(position: Point, oldSize: Size, newSize: Size): Point {
+  return {
+    x: Math.round(position.x + (oldSize.width - newSize.width) / 2),
+    y: Math.round(position.y + (oldSize.height - newSize.height) / 2),
+  };
+}
+
+export const contextMenuSize: Size = { width: 160, height: 112 };
+
+/** The context menu's position, kept inside the window's inner size. */
+export function contextMenuPosition(client: Point, inner: Size): Point {
+  return {
+    x:
+      client.x + contextMenuSize.width > inner.width
+        ? inner.width - contextMenuSize.width
+        : client.x,
+    y:
+      client.y + contextMenuSize.height > inner.height
+        ? inner.height - contextMenuSize.height
+        : client.y,
+  };
+}
