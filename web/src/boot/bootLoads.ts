@@ -1,0 +1,18 @@
+import { startCustomFigureWatcher } from "@/state/customFigureWatcher";
+import { hydrateSettingsAtBoot } from "@/state/settingsPersistence";
+
+/**
+ * Starts the custom-figure list and, once that start has settled either way, the settings load.
+ * The settings loader looks figures up in the registry, so it must see the custom figures first.
+ * Nothing waits for the returned promise; it never rejects.
+ */
+export function startBootLoads(): Promise<void> {
+  const settled = async (start: () => Promise<void>) => {
+    try {
+      await start();
+    } catch {
+      // Both loads report their own failures.
+    }
+  };
+  return settled(startCustomFigureWatcher).then(() => settled(hydrateSettingsAtBoot));
+}
