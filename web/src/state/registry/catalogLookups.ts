@@ -1,0 +1,59 @@
+// Synchronous catalogue lookups; none fails, an unknown id gives no value or the stated fallback.
+import {
+  catalogBackdrops,
+  catalogFigures,
+  catalogThemes,
+  type CatalogBackdrop,
+  type CatalogFigure,
+  type CatalogTheme,
+} from "./catalogShapes";
+
+const figuresById = new Map(catalogFigures.map((figure) => [figure.id, figure]));
+
+export interface FigureDownloadInfo {
+  downloadPath: string;
+  assetVersion: string;
+  sha256: string;
+  bytes: number;
+}
+
+export function findCatalogFigure(id: string): CatalogFigure | undefined {
+  return figuresById.get(id);
+}
+
+/** True only for a catalogue figure that ships with the application; custom and unknown ids are false. */
+export function isBundledFigure(id: string): boolean {
+  return findCatalogFigure(id)?.delivery === "bundled";
+}
+
+export function figureEmoji(id: string, fallback: string): string {
+  return findCatalogFigure(id)?.thumbnail_emoji ?? fallback;
+}
+
+export function figureThumbnailPath(id: string): string | undefined {
+  return findCatalogFigure(id)?.thumbnail_path;
+}
+
+export function figureDownloadInfo(id: string): FigureDownloadInfo | undefined {
+  const figure = findCatalogFigure(id);
+  if (!figure?.download_path) return undefined;
+  return {
+    downloadPath: figure.download_path,
+    assetVersion: figure.asset_version ?? "",
+    sha256: figure.sha256 ?? "",
+    bytes: figure.bytes ?? 0,
+  };
+}
+
+/** The backdrop with that id, else the first one ("transparent"). */
+export function findBackdrop(id: string): CatalogBackdrop {
+  return (
+    catalogBackdrops.find((backdrop) => backdrop.id === id) ??
+    (catalogBackdrops[0] as CatalogBackdrop)
+  );
+}
+
+/** The theme with that id, else the first one ("mini-gallery"). */
+export function findTheme(id: string): CatalogTheme {
+  return catalogThemes.find((theme) => theme.id === id) ?? (catalogThemes[0] as CatalogTheme);
+}

@@ -1,0 +1,4 @@
+export * from "./catalogShapes";
+export * from "./catalogLookups";
+export * from "./petRecord";
+export * from "./petRegistry";
