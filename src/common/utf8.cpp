@@ -68,6 +68,39 @@ std::string utf8_lossy(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+// Byte length of the White_Space character starting `text`, or 0.
+size_t white_space_at_start(std::string_view text) {
+  static constexpr std::string_view kMultiByte[] = {
+      "\u0085", "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003",
+      "\u2004", "\u2005", "\u2006", "\u2007", "\u2008", "\u2009", "\u200A",
+      "\u2028", "\u2029", "\u202F", "\u205F", "\u3000"};
+  if (text.empty()) return 0;
+  const char c = text.front();
+  if (c == ' ' || (c >= '\t' && c <= '\r')) return 1;
+  for (const auto space : kMultiByte) {
+    if (text.starts_with(space)) return space.size();
+  }
+  return 0;
+}
+
+size_t white_space_at_end(std::string_view text) {
+  for (size_t length = 1; length <= 3 && length <= text.size(); ++length) {
+    const auto tail = text.substr(text.size() - length);
+    if (white_space_at_start(tail) == length) return length;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string_view trim_white_space(std::string_view text) {
+  while (const size_t n = white_space_at_start(text)) text.remove_prefix(n);
+  while (const size_t n = white_space_at_end(text)) text.remove_suffix(n);
+  return text;
+}
+
 std::string path_text(const std::filesystem::path& path) { return utf8_lossy(path.native()); }
 
 }  // namespace kestu

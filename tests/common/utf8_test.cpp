@@ -30,3 +30,16 @@ TEST(Utf8, ValidityAndLossyReplacement) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Utf8, TrimsUnicodeWhiteSpace) {
+  EXPECT_EQ(kestu::trim_white_space("1.0\n"), "1.0");
+  EXPECT_EQ(kestu::trim_white_space(" \t\r\n\v\f"), "");
+  EXPECT_EQ(kestu::trim_white_space("\u3000\u00A0v2 beta\u2029\u0085"), "v2 beta");
+  // A character that merely ends in a white-space byte is kept.
+  EXPECT_EQ(kestu::trim_white_space("\u4E20"), "\u4E20");
+  EXPECT_EQ(kestu::trim_white_space("\u200Bx"), "\u200Bx");  // ZERO WIDTH SPACE is no White_Space
+}
+
+}  // namespace

@@ -1,8 +1,6 @@
 #include "commands/models/theme_packs.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "commands/models/models_dir.h"
+#include "commands/models/small_file.h"
 #include "common/file_io.h"
 #include "common/json_text.h"
 #include "common/utf8.h"
@@ -20,39 +19,7 @@ namespace {
 
 // Manifests are a few hundred bytes; anything far larger is not one, and reading it would
 // hold up the main thread.
-constexpr off_t kMaxManifestBytes = 1 << 20;
-
-struct Fd {
-  int fd = -1;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-// The manifest's bytes when it is a regular file of at most 1 MiB; nullopt otherwise. Opened
-// without blocking, so a FIFO planted at the name cannot stall the caller.
-std::optional<std::string> read_manifest(const std::filesystem::path& path) {
-  Fd file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-  if (file.fd < 0) return std::nullopt;
-  struct stat info {};
-  if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxManifestBytes) {
-    return std::nullopt;
-  }
-  std::string text;
-  std::array<char, 16384> buffer{};
-  for (;;) {
-    const ssize_t got = ::read(file.fd, buffer.data(), buffer.size());
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return std::nullopt;
-    }
-    if (got == 0) break;
-    text.append(buffer.data(), static_cast<size_t>(got));
-    // The file may have grown since fstat.
-    if (text.size() > static_cast<size_t>(kMaxManifestBytes)) return std::nullopt;
-  }
-  return text;
-}
+constexpr size_t kMaxManifestBytes = 1 << 20;
 
 Result<std::string> required_text(const nlohmann::json& value, std::string_view field) {
   if (!value.is_string()) return fail("invalid type for `" + std::string(field) + "`");
@@ -157,7 +124,7 @@ Result<nlohmann::ordered_json> list_installed_theme_packs(shell::AppHandle& app)
     if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) continue;
     const auto manifest_path = path / "manifest.json";
     if (::stat(manifest_path.c_str(), &info) != 0) continue;
-    auto text = read_manifest(manifest_path);
+    auto text = read_small_file(manifest_path, kMaxManifestBytes);
     if (!text || !is_valid_utf8(*text)) continue;
     auto manifest = parse_theme_pack_manifest(*text);
     if (!manifest) continue;
