@@ -98,12 +98,17 @@ class Backend {
 
   using CallHandler = std::function<void(IncomingCall)>;
   using TrayHandler = std::function<void(const std::string& item_id)>;
+  // Window events: "close-requested" (the user asked to close it; the window stays, the App
+  // hides or closes it) and "destroyed" (it is gone; its Window object answers errors).
   using WindowEventHandler = std::function<void(const std::string& label, const std::string& event)>;
   using ReopenHandler = std::function<void()>;
 
   virtual void set_call_handler(CallHandler handler) = 0;
   virtual void set_window_event_handler(WindowEventHandler handler) = 0;
   virtual void set_reopen_handler(ReopenHandler handler) = 0;
+  // scheme: "kestu" or "asset"; path: the request's path as the page wrote it, still
+  // percent-encoded, without query or fragment ("/" at least). Requests for another host than
+  // "localhost" never reach the handler.
   using AssetHandler = std::function<AssetResponse(const std::string& scheme, const std::string& path)>;
   virtual void set_asset_handler(AssetHandler handler) = 0;
   // Scripts every page gets at document start, before its own scripts (set before windows exist).

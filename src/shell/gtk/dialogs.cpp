@@ -1,0 +1,171 @@
+#include "shell/gtk/dialogs.h"
+
+#include <cctype>
+#include <filesystem>
+#include <memory>
+
+namespace shell::gtk {
+
+namespace {
+
+// Carries the caller's callback through a GTK signal. Whatever ends the dialog (a response,
+// or its destruction without one), the callback runs exactly once.
+template <class Answer>
+struct Pending {
+  std::function<void(Answer)> done;
+  bool answered = false;
+
+  void answer(Answer value) {
+    if (answered) return;
+    answered = true;
+    done(std::move(value));
+  }
+  // Runs when the signal handler goes away with the dialog.
+  static void release(gpointer data, GClosure*) {
+    std::unique_ptr<Pending> self(static_cast<Pending*>(data));
+    self->answer(Answer{});
+  }
+};
+
+std::vector<std::string> chosen_files(GtkFileChooser* chooser) {
+  std::vector<std::string> out;
+  GSList* names = gtk_file_chooser_get_filenames(chooser);
+  for (GSList* entry = names; entry != nullptr; entry = entry->next) {
+    out.emplace_back(static_cast<const char*>(entry->data));
+  }
+  g_slist_free_full(names, g_free);
+  return out;
+}
+
+GtkFileChooserNative* new_chooser(GtkWindow* parent, const FileDialogOptions& options,
+                                  GtkFileChooserAction action) {
+  GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
+      options.title.empty() ? nullptr : options.title.c_str(), parent, action, nullptr, nullptr);
+  GtkFileChooser* as_chooser = GTK_FILE_CHOOSER(chooser);
+  for (const FileFilter& filter : options.filters) {
+    GtkFileFilter* gtk_filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(gtk_filter, filter.name.c_str());
+    for (const std::string& extension : filter.extensions) {
+      gtk_file_filter_add_pattern(gtk_filter, extension_pattern(extension).c_str());
+    }
+    gtk_file_chooser_add_filter(as_chooser, gtk_filter);  // takes the floating reference
+  }
+  if (options.default_path && !options.default_path->empty()) {
+    const std::filesystem::path path(*options.default_path);
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+      gtk_file_chooser_set_current_folder(as_chooser, path.c_str());
+    } else {
+      if (path.has_parent_path() && std::filesystem::is_directory(path.parent_path(), error)) {
+        gtk_file_chooser_set_current_folder(as_chooser, path.parent_path().c_str());
+      }
+      if (action == GTK_FILE_CHOOSER_ACTION_SAVE && path.has_filename()) {
+        gtk_file_chooser_set_current_name(as_chooser, path.filename().c_str());
+      }
+    }
+  }
+  return chooser;
+}
+
+template <class Answer>
+void run_chooser(GtkFileChooserNative* chooser, std::function<Answer(GtkFileChooser*)> collect,
+                 std::function<void(Answer)> done) {
+  struct Context : Pending<Answer> {
+    std::function<Answer(GtkFileChooser*)> collect;
+  };
+  auto context = std::make_unique<Context>();
+  context->done = std::move(done);
+  context->collect = std::move(collect);
+  g_signal_connect_data(
+      chooser, "response", G_CALLBACK(+[](GtkNativeDialog* dialog, gint response, gpointer data) {
+        auto* self = static_cast<Context*>(data);
+        self->answer(response == GTK_RESPONSE_ACCEPT ? self->collect(GTK_FILE_CHOOSER(dialog))
+                                                     : Answer{});
+        g_object_unref(dialog);  // the reference new_chooser returned
+      }),
+      context.release(),
+      +[](gpointer data, GClosure*) {
+        std::unique_ptr<Context> self(static_cast<Context*>(data));
+        self->answer(Answer{});
+      },
+      GConnectFlags{});
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
+}
+
+}  // namespace
+
+std::string extension_pattern(const std::string& extension) {
+  if (extension == "*") return "*";
+  std::string pattern = "*.";
+  for (const char c : extension) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalpha(byte)) {
+      pattern += '[';
+      pattern += static_cast<char>(std::tolower(byte));
+      pattern += static_cast<char>(std::toupper(byte));
+      pattern += ']';
+    } else if (c == '*' || c == '?' || c == '[' || c == ']') {
+      pattern += '[';  // a literal glob character
+      pattern += c;
+      pattern += ']';
+    } else {
+      pattern += c;
+    }
+  }
+  return pattern;
+}
+
+void show_open_dialog(GtkWindow* parent, const FileDialogOptions& options,
+                      std::function<void(std::optional<std::vector<std::string>>)> done) {
+  using Answer = std::optional<std::vector<std::string>>;
+  GtkFileChooserNative* chooser = new_chooser(
+      parent, options,
+      options.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN);
+  gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(chooser), options.multiple);
+  run_chooser<Answer>(
+      chooser, [](GtkFileChooser* c) -> Answer { return chosen_files(c); }, std::move(done));
+}
+
+void show_save_dialog(GtkWindow* parent, const FileDialogOptions& options,
+                      std::function<void(std::optional<std::string>)> done) {
+  using Answer = std::optional<std::string>;
+  GtkFileChooserNative* chooser = new_chooser(parent, options, GTK_FILE_CHOOSER_ACTION_SAVE);
+  gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(chooser), TRUE);
+  run_chooser<Answer>(
+      chooser,
+      [](GtkFileChooser* c) -> Answer {
+        auto files = chosen_files(c);
+        if (files.empty()) return std::nullopt;
+        return files.front();
+      },
+      std::move(done));
+}
+
+void show_message_dialog(GtkWindow* parent, const MessageDialogOptions& options,
+                         std::function<void(bool accepted)> done) {
+  GtkMessageType type = GTK_MESSAGE_INFO;
+  if (options.kind == "warning") type = GTK_MESSAGE_WARNING;
+  if (options.kind == "error") type = GTK_MESSAGE_ERROR;
+  GtkWidget* dialog = gtk_message_dialog_new(
+      parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), type,
+      GTK_BUTTONS_NONE, "%s", options.message.c_str());
+  if (!options.title.empty()) gtk_window_set_title(GTK_WINDOW(dialog), options.title.c_str());
+  if (options.cancel_label) {
+    gtk_dialog_add_button(GTK_DIALOG(dialog), options.cancel_label->c_str(), GTK_RESPONSE_CANCEL);
+  }
+  gtk_dialog_add_button(GTK_DIALOG(dialog), options.ok_label.value_or("OK").c_str(),
+                        GTK_RESPONSE_OK);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+
+  auto context = std::make_unique<Pending<bool>>();
+  context->done = std::move(done);
+  g_signal_connect_data(dialog, "response",
+                        G_CALLBACK(+[](GtkDialog* self_dialog, gint response, gpointer data) {
+                          static_cast<Pending<bool>*>(data)->answer(response == GTK_RESPONSE_OK);
+                          gtk_widget_destroy(GTK_WIDGET(self_dialog));
+                        }),
+                        context.release(), &Pending<bool>::release, GConnectFlags{});
+  gtk_widget_show(dialog);
+}
+
+}  // namespace shell::gtk

@@ -1,0 +1,417 @@
+#include "shell/gtk/gtk_window.h"
+
+#include <cmath>
+
+#include "shell/gtk/monitors.h"
+#include "shell/gtk/script_reply.h"
+
+namespace shell::gtk {
+
+namespace {
+
+constexpr const char* kWindowClosed = "the window has been closed";
+
+int to_int(double value) { return static_cast<int>(std::lround(value)); }
+
+// GTK places windows in logical pixels; a physical coordinate is divided by the scale and
+// rounded towards minus infinity so that negative positions move the same way as positive ones.
+int physical_to_logical(int32_t value, int scale) {
+  return static_cast<int>(std::floor(static_cast<double>(value) / scale));
+}
+
+uint32_t to_physical_size(int logical, int scale) {
+  return logical <= 0 ? 0u : static_cast<uint32_t>(logical * scale);
+}
+
+// Transparent windows: paint the whole surface clear before the web view draws over it.
+gboolean clear_background(GtkWidget*, cairo_t* cr, gpointer) {
+  cairo_save(cr);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  return FALSE;
+}
+
+void finish_evaluation(GObject* source, GAsyncResult* result, gpointer) {
+  GError* error = nullptr;
+  JSCValue* value =
+      webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  // A delivery to a page that has gone away or not yet defined its receiver is dropped.
+  if (value != nullptr) g_object_unref(value);
+  if (error != nullptr) g_error_free(error);
+}
+
+}  // namespace
+
+GtkShellWindow::GtkShellWindow(const WindowConfig& config, const WebViewShared& shared,
+                               WindowHooks hooks)
+    : label_(config.label),
+      app_origin_(shared.app_origin),
+      resizable_(config.resizable),
+      hooks_(std::move(hooks)) {
+  window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  if (shared.application != nullptr) gtk_window_set_application(window_, shared.application);
+  gtk_window_set_title(window_, config.title.c_str());
+  gtk_window_set_decorated(window_, config.decorations);
+  gtk_window_set_resizable(window_, config.resizable);
+  gtk_window_set_keep_above(window_, config.always_on_top);
+  gtk_window_set_skip_taskbar_hint(window_, config.skip_taskbar);
+  gtk_window_set_skip_pager_hint(window_, config.skip_taskbar);
+  gtk_window_set_focus_on_map(window_, config.focus);
+  // The first click on an inactive window reaches the page on X11 without further setup; the
+  // window only has to accept the focus that comes with it.
+  gtk_window_set_accept_focus(window_, TRUE);
+  if (config.resizable) {
+    gtk_window_set_default_size(window_, to_int(config.inner_size.width),
+                                to_int(config.inner_size.height));
+  }
+  if (config.min_inner_size) {
+    GdkGeometry geometry{};
+    geometry.min_width = to_int(config.min_inner_size->width);
+    geometry.min_height = to_int(config.min_inner_size->height);
+    gtk_window_set_geometry_hints(window_, nullptr, &geometry, GDK_HINT_MIN_SIZE);
+  }
+  if (config.center) gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
+
+  content_manager_ = webkit_user_content_manager_new();
+  webkit_user_content_manager_register_script_message_handler_with_reply(content_manager_, "ipc",
+                                                                         nullptr);
+  g_signal_connect(content_manager_, "script-message-with-reply-received::ipc",
+                   G_CALLBACK(on_ipc_message), this);
+  if (shared.init_scripts != nullptr) {
+    for (const std::string& source : *shared.init_scripts) {
+      WebKitUserScript* script =
+          webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+      webkit_user_content_manager_add_script(content_manager_, script);
+      webkit_user_script_unref(script);
+    }
+  }
+
+  web_view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", shared.context,
+                                           "settings", shared.settings, "user-content-manager",
+                                           content_manager_, nullptr));
+  if (!config.resizable) {
+    // A window the user cannot resize takes its size from its content's request.
+    gtk_widget_set_size_request(GTK_WIDGET(web_view_), to_int(config.inner_size.width),
+                                to_int(config.inner_size.height));
+  }
+  if (config.transparent) {
+    GdkScreen* screen = gtk_widget_get_screen(GTK_WIDGET(window_));
+    if (GdkVisual* visual = gdk_screen_get_rgba_visual(screen)) {
+      gtk_widget_set_visual(GTK_WIDGET(window_), visual);
+    }
+    gtk_widget_set_app_paintable(GTK_WIDGET(window_), TRUE);
+    g_signal_connect(window_, "draw", G_CALLBACK(clear_background), nullptr);
+    const GdkRGBA clear{0, 0, 0, 0};
+    webkit_web_view_set_background_color(web_view_, &clear);
+  }
+
+  g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
+  g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
+  g_signal_connect(web_view_, "button-press-event", G_CALLBACK(on_button_press), this);
+  g_signal_connect(web_view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+  g_signal_connect(web_view_, "create", G_CALLBACK(on_create), this);
+  g_signal_connect(web_view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
+                   this);
+
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(web_view_));
+  gtk_widget_show(GTK_WIDGET(web_view_));
+  webkit_web_view_load_uri(web_view_, (app_origin_ + config.url_path).c_str());
+  if (config.visible) {
+    if (config.focus) {
+      gtk_window_present(window_);
+    } else {
+      gtk_widget_show(GTK_WIDGET(window_));
+    }
+  }
+}
+
+GtkShellWindow::~GtkShellWindow() {
+  if (content_manager_ != nullptr) {
+    g_signal_handlers_disconnect_by_data(content_manager_, this);
+  }
+  if (window_ != nullptr) {
+    g_signal_handlers_disconnect_by_data(window_, this);
+    g_signal_handlers_disconnect_by_data(web_view_, this);
+    gtk_widget_destroy(GTK_WIDGET(window_));
+  }
+  if (content_manager_ != nullptr) g_object_unref(content_manager_);
+}
+
+Status GtkShellWindow::gone() const { return kestu::fail(kWindowClosed); }
+
+int GtkShellWindow::scale() const {
+  const int factor = gtk_widget_get_scale_factor(GTK_WIDGET(window_));
+  return factor > 0 ? factor : 1;
+}
+
+Status GtkShellWindow::show() {
+  if (!alive()) return gone();
+  gtk_widget_show(GTK_WIDGET(window_));
+  return {};
+}
+
+Status GtkShellWindow::hide() {
+  if (!alive()) return gone();
+  gtk_widget_hide(GTK_WIDGET(window_));
+  return {};
+}
+
+Status GtkShellWindow::close() {
+  if (!alive()) return gone();
+  gtk_widget_destroy(GTK_WIDGET(window_));  // on_destroy forgets the widgets
+  return {};
+}
+
+Status GtkShellWindow::set_focus() {
+  if (!alive()) return gone();
+  gtk_window_present_with_time(window_, gtk_get_current_event_time());
+  return {};
+}
+
+Status GtkShellWindow::unminimize() {
+  if (!alive()) return gone();
+  gtk_window_deiconify(window_);
+  return {};
+}
+
+Status GtkShellWindow::set_always_on_top(bool on) {
+  if (!alive()) return gone();
+  gtk_window_set_keep_above(window_, on);
+  return {};
+}
+
+Status GtkShellWindow::set_position(PhysicalPosition position) {
+  if (!alive()) return gone();
+  const int factor = scale();
+  gtk_window_move(window_, physical_to_logical(position.x, factor),
+                  physical_to_logical(position.y, factor));
+  return {};
+}
+
+Status GtkShellWindow::set_logical_position(LogicalPosition position) {
+  if (!alive()) return gone();
+  gtk_window_move(window_, to_int(position.x), to_int(position.y));
+  return {};
+}
+
+Status GtkShellWindow::set_size(LogicalSize size) {
+  if (!alive()) return gone();
+  const int width = std::max(1, to_int(size.width));
+  const int height = std::max(1, to_int(size.height));
+  if (!resizable_) gtk_widget_set_size_request(GTK_WIDGET(web_view_), width, height);
+  gtk_window_resize(window_, width, height);
+  return {};
+}
+
+Status GtkShellWindow::start_dragging() {
+  if (!alive()) return gone();
+  if (!gtk_widget_get_visible(GTK_WIDGET(window_))) return kestu::fail("the window is not shown");
+  ButtonPress press;
+  if (last_press_) {
+    press = *last_press_;
+  } else {
+    // No press seen yet: start from wherever the pointer is now.
+    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+    int x = 0;
+    int y = 0;
+    gdk_device_get_position(pointer, nullptr, &x, &y);
+    press = {GDK_BUTTON_PRIMARY, static_cast<double>(x), static_cast<double>(y), GDK_CURRENT_TIME};
+  }
+  gtk_window_begin_move_drag(window_, static_cast<gint>(press.button), to_int(press.x_root),
+                             to_int(press.y_root), press.time);
+  return {};
+}
+
+Status GtkShellWindow::toggle_maximize() {
+  if (!alive()) return gone();
+  if (gtk_window_is_maximized(window_)) {
+    gtk_window_unmaximize(window_);
+  } else {
+    gtk_window_maximize(window_);
+  }
+  return {};
+}
+
+Result<bool> GtkShellWindow::is_visible() const {
+  if (!alive()) return kestu::fail(kWindowClosed);
+  return gtk_widget_get_visible(GTK_WIDGET(window_)) != FALSE;
+}
+
+Result<bool> GtkShellWindow::is_minimized() const {
+  if (!alive()) return kestu::fail(kWindowClosed);
+  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window_));
+  if (gdk_window == nullptr) return false;
+  return (gdk_window_get_state(gdk_window) & GDK_WINDOW_STATE_ICONIFIED) != 0;
+}
+
+Result<bool> GtkShellWindow::is_maximized() const {
+  if (!alive()) return kestu::fail(kWindowClosed);
+  return gtk_window_is_maximized(window_) != FALSE;
+}
+
+Result<bool> GtkShellWindow::is_focused() const {
+  if (!alive()) return kestu::fail(kWindowClosed);
+  return gtk_window_is_active(window_) != FALSE;
+}
+
+Result<PhysicalPosition> GtkShellWindow::outer_position() const {
+  if (!alive()) return kestu::fail(kWindowClosed);
+  const int factor = scale();
+  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window_));
+  if (gdk_window != nullptr && gtk_widget_get_mapped(GTK_WIDGET(window_))) {
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(gdk_window, &frame);
+    return PhysicalPosition{frame.x * factor, frame.y * factor};
+  }
+  int x = 0;
+  int y = 0;
+  gtk_window_get_position(window_, &x, &y);
+  return PhysicalPosition{x * factor, y * factor};
+}
+
+Result<PhysicalPosition> GtkShellWindow::inner_position() const {
+  if (!alive()) return kestu::fail(kWindowClosed);
+  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window_));
+  if (gdk_window == nullptr || !gtk_widget_get_mapped(GTK_WIDGET(window_))) {
+    return outer_position();
+  }
+  const int factor = scale();
+  int x = 0;
+  int y = 0;
+  gdk_window_get_origin(gdk_window, &x, &y);
+  return PhysicalPosition{x * factor, y * factor};
+}
+
+Result<PhysicalSize> GtkShellWindow::outer_size() const {
+  if (!alive()) return kestu::fail(kWindowClosed);
+  const int factor = scale();
+  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window_));
+  if (gdk_window != nullptr && gtk_widget_get_mapped(GTK_WIDGET(window_))) {
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(gdk_window, &frame);
+    return PhysicalSize{to_physical_size(frame.width, factor),
+                        to_physical_size(frame.height, factor)};
+  }
+  return inner_size();
+}
+
+Result<PhysicalSize> GtkShellWindow::inner_size() const {
+  if (!alive()) return kestu::fail(kWindowClosed);
+  const int factor = scale();
+  int width = 0;
+  int height = 0;
+  gtk_window_get_size(window_, &width, &height);
+  return PhysicalSize{to_physical_size(width, factor), to_physical_size(height, factor)};
+}
+
+Result<double> GtkShellWindow::scale_factor() const {
+  if (!alive()) return kestu::fail(kWindowClosed);
+  return static_cast<double>(scale());
+}
+
+Result<std::optional<Monitor>> GtkShellWindow::current_monitor() const {
+  if (!alive()) return kestu::fail(kWindowClosed);
+  return monitor_of_window(window_);
+}
+
+Status GtkShellWindow::evaluate_script(const std::string& script) {
+  if (!alive()) return gone();
+  webkit_web_view_evaluate_javascript(web_view_, script.c_str(), static_cast<gssize>(script.size()),
+                                      nullptr, nullptr, nullptr, finish_evaluation, nullptr);
+  return {};
+}
+
+std::string GtkShellWindow::page_origin() const {
+  if (web_view_ == nullptr) return {};
+  const char* uri = webkit_web_view_get_uri(web_view_);
+  if (uri == nullptr) return {};
+  GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_ENCODED, nullptr);
+  if (parsed == nullptr) return {};
+  std::string origin = g_uri_get_scheme(parsed);
+  origin += "://";
+  if (const char* host = g_uri_get_host(parsed)) origin += host;
+  if (const int port = g_uri_get_port(parsed); port > 0) origin += ":" + std::to_string(port);
+  g_uri_unref(parsed);
+  return origin;
+}
+
+gboolean GtkShellWindow::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* self = static_cast<GtkShellWindow*>(data);
+  // The window stays; the App decides whether a close request hides or closes it.
+  if (self->hooks_.on_event) self->hooks_.on_event(self->label_, "close-requested");
+  return TRUE;
+}
+
+void GtkShellWindow::on_destroy(GtkWidget*, gpointer data) {
+  auto* self = static_cast<GtkShellWindow*>(data);
+  g_signal_handlers_disconnect_by_data(self->content_manager_, self);
+  g_signal_handlers_disconnect_by_data(self->web_view_, self);
+  g_signal_handlers_disconnect_by_data(self->window_, self);
+  self->window_ = nullptr;
+  self->web_view_ = nullptr;
+  if (self->hooks_.on_event) self->hooks_.on_event(self->label_, "destroyed");
+}
+
+gboolean GtkShellWindow::on_button_press(GtkWidget*, GdkEventButton* event, gpointer data) {
+  auto* self = static_cast<GtkShellWindow*>(data);
+  if (event->type == GDK_BUTTON_PRESS) {
+    self->last_press_ = ButtonPress{event->button, event->x_root, event->y_root, event->time};
+  }
+  return FALSE;  // the page gets the press as usual
+}
+
+gboolean GtkShellWindow::on_ipc_message(WebKitUserContentManager*, JSCValue* value,
+                                        WebKitScriptMessageReply* reply, gpointer data) {
+  auto* self = static_cast<GtkShellWindow*>(data);
+  IncomingCall call;
+  call.window_label = self->label_;
+  call.origin = self->page_origin();
+  if (char* json = jsc_value_to_json(value, 0)) {
+    call.message_json = json;
+    g_free(json);
+  } else {
+    call.message_json = "null";  // undefined, a function, a cycle: nothing JSON can hold
+  }
+  call.reply = std::make_unique<ScriptReply>(reply, jsc_value_get_context(value));
+  if (self->hooks_.on_call) {
+    self->hooks_.on_call(std::move(call));
+  } else {
+    call.reply->reject("no command handler is installed");
+  }
+  return TRUE;
+}
+
+gboolean GtkShellWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                          WebKitPolicyDecisionType type, gpointer data) {
+  auto* self = static_cast<GtkShellWindow*>(data);
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const std::string target = uri != nullptr ? uri : "";
+  // The windows hold the application's own pages only: a page that carries the command
+  // bridge never navigates to another origin.
+  const bool own_page = target == self->app_origin_ || target.starts_with(self->app_origin_ + "/");
+  if (own_page || target == "about:blank") return FALSE;
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+GtkWidget* GtkShellWindow::on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) {
+  return nullptr;  // pages open no windows of their own
+}
+
+void GtkShellWindow::on_web_process_terminated(WebKitWebView* view,
+                                               WebKitWebProcessTerminationReason, gpointer) {
+  webkit_web_view_reload(view);
+}
+
+}  // namespace shell::gtk

@@ -1,0 +1,100 @@
+#pragma once
+// One toplevel GTK window holding one web view.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/backend.h"
+#include "shell/window.h"
+
+namespace shell::gtk {
+
+// What a window needs from the backend it belongs to.
+struct WindowHooks {
+  std::function<void(IncomingCall)> on_call;
+  std::function<void(const std::string& label, const std::string& event)> on_event;
+};
+
+// What every web view of the application shares.
+struct WebViewShared {
+  WebKitWebContext* context = nullptr;
+  WebKitSettings* settings = nullptr;
+  GtkApplication* application = nullptr;
+  std::string app_origin;  // e.g. "kestu://localhost"
+  const std::vector<std::string>* init_scripts = nullptr;
+};
+
+class GtkShellWindow final : public Window {
+ public:
+  GtkShellWindow(const WindowConfig& config, const WebViewShared& shared, WindowHooks hooks);
+  ~GtkShellWindow() override;
+  GtkShellWindow(const GtkShellWindow&) = delete;
+  GtkShellWindow& operator=(const GtkShellWindow&) = delete;
+
+  const std::string& label() const override { return label_; }
+  bool alive() const { return window_ != nullptr; }
+  GtkWindow* gtk_window() const { return window_; }
+
+  Status show() override;
+  Status hide() override;
+  Status close() override;
+  Status set_focus() override;
+  Status unminimize() override;
+  Status set_always_on_top(bool on) override;
+  Status set_position(PhysicalPosition position) override;
+  Status set_logical_position(LogicalPosition position) override;
+  Status set_size(LogicalSize size) override;
+  Status start_dragging() override;
+  Status toggle_maximize() override;
+
+  Result<bool> is_visible() const override;
+  Result<bool> is_minimized() const override;
+  Result<bool> is_maximized() const override;
+  Result<bool> is_focused() const override;
+  Result<PhysicalPosition> outer_position() const override;
+  Result<PhysicalPosition> inner_position() const override;
+  Result<PhysicalSize> outer_size() const override;
+  Result<PhysicalSize> inner_size() const override;
+  Result<double> scale_factor() const override;
+  Result<std::optional<Monitor>> current_monitor() const override;
+
+  Status evaluate_script(const std::string& script);
+
+ private:
+  struct ButtonPress {
+    guint button = 0;
+    double x_root = 0;
+    double y_root = 0;
+    guint32 time = GDK_CURRENT_TIME;
+  };
+
+  static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
+  static void on_destroy(GtkWidget*, gpointer self);
+  static gboolean on_button_press(GtkWidget*, GdkEventButton* event, gpointer self);
+  static gboolean on_ipc_message(WebKitUserContentManager*, JSCValue* value,
+                                 WebKitScriptMessageReply* reply, gpointer self);
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer self);
+  static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer self);
+  static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason,
+                                        gpointer self);
+
+  Status gone() const;
+  int scale() const;
+  std::string page_origin() const;
+
+  std::string label_;
+  std::string app_origin_;
+  bool resizable_;
+  GtkWindow* window_ = nullptr;
+  WebKitWebView* web_view_ = nullptr;
+  WebKitUserContentManager* content_manager_ = nullptr;  // our own reference
+  WindowHooks hooks_;
+  std::optional<ButtonPress> last_press_;
+};
+
+}  // namespace shell::gtk
