@@ -18,4 +18,17 @@ export default tseslint.config(
     files: ["**/*.{js,mjs}"],
     languageOptions: { globals: { process: "readonly", console: "readonly", URL: "readonly", Buffer: "readonly" } },
   },
+  {
+    // Page tests run in Node and hand functions to the page.
+    files: ["tests/pages/**/*.mjs"],
+    languageOptions: {
+      globals: {
+        setTimeout: "readonly",
+        clearTimeout: "readonly",
+        window: "readonly",
+        document: "readonly",
+        performance: "readonly",
+      },
+    },
+  },
 );

@@ -1,0 +1,132 @@
+// The page boot in Chromium: window kind, loading order, error screen.
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+import { Harness, settledWindowKind } from "./harness.mjs";
+
+let harness;
+before(async () => {
+  harness = await Harness.start();
+});
+after(async () => {
+  await harness?.close();
+});
+
+describe("window kind", () => {
+  const cases = [
+    { name: "path /MAIN in capitals", path: "/MAIN", label: "pet", kind: "main" },
+    { name: "path /main/ with label main-2", path: "/main/", label: "main-2", kind: "main" },
+    { name: "a plain browser at /", path: "/", label: null, answer: null, kind: "pet" },
+    { name: "label Main at /", path: "/", label: "Main", kind: "pet" },
+    { name: "path /pet with label main", path: "/pet", label: "main", kind: "pet" },
+  ];
+  for (const { name, path: pagePath, kind, ...options } of cases) {
+    test(`${name} runs as ${kind}`, async () => {
+      const { page, context, log } = await harness.open(pagePath, options);
+      try {
+        assert.equal(await settledWindowKind(page), kind);
+        assert.deepEqual(
+          log.console.filter((m) => m.type === "pageerror"),
+          [],
+        );
+      } finally {
+        await context.close();
+      }
+    });
+  }
+
+  test("a window without a readable label logs it and runs as the display window", async () => {
+    // A handler but no label: the host's init script did not run.
+    const { page, context, log } = await harness.open("/", { label: null });
+    try {
+      assert.equal(await settledWindowKind(page), "pet");
+      assert.ok(
+        log.console.some(
+          (m) =>
+            m.type === "error" &&
+            m.text.startsWith("[KESTU Desktop] Failed to detect window label"),
+        ),
+      );
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe("control panel error screen", () => {
+  let origin;
+  before(async () => {
+    // The same page built with a control panel whose render throws (see run.mjs).
+    origin = await harness.serveVariant("throwing-panel");
+  });
+
+  test("replaces the panel, logs the error and reloads the page from its button", async () => {
+    const { page, context, log } = await harness.open("/main", { label: "main", origin });
+    try {
+      await page.getByRole("heading", { name: "出错了" }).waitFor();
+      await page.getByText("控制面板加载失败，请尝试重启应用。").waitFor();
+      await page.getByText("control panel failed to render").waitFor();
+      assert.ok(
+        log.console.some(
+          (m) => m.type === "error" && m.text.startsWith("[KESTU Desktop] Main window error"),
+        ),
+      );
+
+      const documentsBefore = log.requests.filter((p) => p === "/main").length;
+      await Promise.all([
+        page.waitForEvent("load"),
+        page.getByRole("button", { name: "重新加载" }).click(),
+      ]);
+      assert.equal(log.requests.filter((p) => p === "/main").length, documentsBefore + 1);
+      // The whole boot runs again and fails the same way.
+      await page.getByRole("heading", { name: "出错了" }).waitFor();
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe("boot loads", () => {
+  // Needs the custom-figure watcher and the settings loader behind the boot's two calls.
+  test(
+    "the settings load starts only after the watcher's first load and subscription settled",
+    { skip: "custom-figure watcher and settings loader not built yet" },
+    async () => {
+      let releaseList;
+      const listHeld = new Promise((resolve) => {
+        releaseList = resolve;
+      });
+      const answer = async ({ cmd }) => {
+        if (cmd === "list_custom_figures") {
+          await listHeld;
+          return { err: "custom figure store unreadable" };
+        }
+        if (cmd === "plugin:event|listen") return { err: `Command ${cmd} not allowed by ACL` };
+        return { ok: null };
+      };
+      const { page, context, log } = await harness.open("/pet", { label: "pet", answer });
+      try {
+        await page.waitForFunction(() => document.getElementById("root")?.childElementCount > 0);
+        const firstList = () => log.calls("list_custom_figures")[0];
+        await waitUntil(() => firstList() !== undefined);
+        releaseList();
+        await waitUntil(() => log.calls("load_app_settings").length > 0);
+        const answered = (cmd) => log.entries.find((e) => e.type !== "call" && e.cmd === cmd)?.seq;
+        const settingsCall = log.calls("load_app_settings")[0].seq;
+        assert.ok(
+          answered("list_custom_figures") < settingsCall,
+          "settings loaded before the list",
+        );
+        assert.ok(
+          answered("plugin:event|listen") < settingsCall,
+          "settings loaded before the subscription",
+        );
+      } finally {
+        await context.close();
+      }
+    },
+  );
+});
+
+async function waitUntil(condition) {
+  while (!condition()) await new Promise((resolve) => setTimeout(resolve, 10));
+}

@@ -1,0 +1,168 @@
+// Page-test harness: Debian's Chromium driven by playwright-core, loading the built page from
+// a local static server, with the host's message handler supplied by the test.
+import { mkdtemp, rm } from "node:fs/promises";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+import { startServer } from "./server.mjs";
+
+export const webDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+export const distDir = process.env.KESTU_PAGES_DIST ?? path.join(webDir, "dist");
+export const variantsDir = path.join(webDir, "tests/pages/output/variants");
+
+const CHROMIUM = process.env.KESTU_CHROMIUM ?? "/usr/bin/chromium";
+const FLAGS = [
+  "--headless",
+  "--no-sandbox",
+  "--disable-gpu",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+  "--no-first-run",
+];
+
+// Runs in the page before its scripts: the window label the host's init script would define,
+// and a message handler that forwards each call to the test.
+function pageInitScript({ label, bridge }) {
+  if (label !== null) window.__KESTU_WINDOW_LABEL__ = label;
+  if (!bridge) return;
+  const postMessage = (message) =>
+    window.__kestuHarnessInvoke(JSON.stringify(message)).then((answer) => {
+      // WebKit rejects a reply's promise with an Error carrying the host's text.
+      if ("err" in answer) throw new Error(answer.err);
+      return answer.ok;
+    });
+  window.webkit = { messageHandlers: { ipc: { postMessage } } };
+}
+
+export class Harness {
+  browser;
+  server;
+  #profile;
+  #extraServers = [];
+
+  // One browser for the run, on a fresh profile; the built page is served at `origin`.
+  static async start() {
+    const harness = new Harness();
+    harness.#profile = await mkdtemp(path.join(os.tmpdir(), "kestu-pages-"));
+    harness.server = await startServer(distDir);
+    // launch() starts Chromium on a fresh temporary profile (its own --user-data-dir) and adds
+    // --headless itself; HOME points at a scratch folder so nothing lands in the user's.
+    harness.browser = await chromium.launch({
+      executablePath: CHROMIUM,
+      headless: true,
+      args: FLAGS.filter((flag) => flag !== "--headless"),
+      env: { ...process.env, HOME: harness.#profile },
+    });
+    return harness;
+  }
+
+  get origin() {
+    return this.server.origin;
+  }
+
+  // Serves a variant of the page that run.mjs built (tests/pages/output/variants/<name>).
+  async serveVariant(name) {
+    const server = await startServer(path.join(variantsDir, name));
+    this.#extraServers.push(server);
+    return server.origin;
+  }
+
+  async close() {
+    await this.browser?.close();
+    for (const server of [this.server, ...this.#extraServers]) await server?.close();
+    if (this.#profile) await rm(this.#profile, { recursive: true, force: true });
+  }
+
+  /**
+   * Opens `pagePath` in a fresh browser context as the window `label` (null: the host defines
+   * none). `answer(call)` answers the page's calls: {ok: value} (sent as JSON text), {err: text},
+   * or a promise of either; `answer: null` leaves the page without a message handler, as in an
+   * ordinary browser. `host` (a NativeHost) answers instead of `answer`. `origin` picks a variant.
+   */
+  async open(
+    pagePath,
+    { label = null, answer = defaultAnswer, host = null, origin = this.origin } = {},
+  ) {
+    const context = await this.browser.newContext({ viewport: { width: 1200, height: 800 } });
+    const page = await context.newPage();
+    const log = new PageLog(page);
+    const bridge = host !== null || answer !== null;
+    if (bridge) {
+      await page.exposeFunction("__kestuHarnessInvoke", async (text) => {
+        const { cmd, args } = JSON.parse(text);
+        const entry = log.record({ type: "call", cmd, args });
+        let result;
+        if (host) {
+          result = await host.call(label, cmd, args);
+        } else {
+          const scripted = await answer({ cmd, args, label });
+          result =
+            "err" in scripted ? { err: scripted.err } : { ok: JSON.stringify(scripted.ok ?? null) };
+        }
+        log.record({ type: "err" in result ? "rejected" : "resolved", cmd, call: entry.seq });
+        return result;
+      });
+    }
+    if (host) {
+      let queue = Promise.resolve();
+      host.onScript(label, (script) => {
+        queue = queue
+          .then(() => page.evaluate(script))
+          .catch((error) => log.record({ type: "script-error", error: String(error) }));
+      });
+    }
+    await page.addInitScript(pageInitScript, { label, bridge });
+    await page.goto(origin + pagePath);
+    return { page, context, log };
+  }
+}
+
+// Scripted default: the app's commands are unknown, as on a host without them.
+function defaultAnswer({ cmd }) {
+  return { err: `Command ${cmd} not found` };
+}
+
+// What a page did: calls to the host and their answers in order, console entries, requests.
+export class PageLog {
+  entries = [];
+  console = [];
+  requests = [];
+  #seq = 0;
+
+  constructor(page) {
+    page.on("console", (message) =>
+      this.console.push({ type: message.type(), text: message.text() }),
+    );
+    page.on("pageerror", (error) => this.console.push({ type: "pageerror", text: String(error) }));
+    page.on("request", (request) => this.requests.push(new URL(request.url()).pathname));
+  }
+
+  record(entry) {
+    const full = { seq: ++this.#seq, ...entry };
+    this.entries.push(full);
+    return full;
+  }
+
+  calls(cmd) {
+    return this.entries.filter((e) => e.type === "call" && (cmd === undefined || e.cmd === cmd));
+  }
+}
+
+// Waits until the page has replaced its loading screen and answers which window it became:
+// the display window loads its own chunk, the control panel never does.
+export async function settledWindowKind(page) {
+  await page.waitForFunction(() => {
+    const root = document.getElementById("root");
+    return (
+      root !== null && root.childElementCount > 0 && !root.textContent.includes("正在加载控制面板")
+    );
+  });
+  const loadedDisplayChunk = await page.evaluate(() =>
+    performance
+      .getEntriesByType("resource")
+      .some((e) => /\/assets\/DisplayWindowApp-[^/]*\.js$/.test(e.name)),
+  );
+  return loadedDisplayChunk ? "pet" : "main";
+}

@@ -1,0 +1,67 @@
+// Runs the page tests against the built page. Builds it first when a source is newer than the
+// build, and builds the variants some tests need (the same page with one module replaced).
+import { spawnSync } from "node:child_process";
+import { existsSync, readdirSync, statSync } from "node:fs";
+import path from "node:path";
+import { build } from "vite";
+import { distDir, variantsDir, webDir } from "./harness.mjs";
+
+const sources = [
+  "src",
+  "public",
+  "index.html",
+  "vite.config.ts",
+  "tailwind.config.ts",
+  "postcss.config.js",
+  "package-lock.json",
+];
+
+function newestMtime(entry) {
+  if (!existsSync(entry)) return 0;
+  const info = statSync(entry);
+  if (!info.isDirectory()) return info.mtimeMs;
+  let newest = info.mtimeMs;
+  for (const name of readdirSync(entry))
+    newest = Math.max(newest, newestMtime(path.join(entry, name)));
+  return newest;
+}
+
+const sourceTime = Math.max(...sources.map((s) => newestMtime(path.join(webDir, s))));
+// A build is fresh when its page is newer than every source (whoever built it).
+const pageOf = (dir) => path.join(dir, "index.html");
+const fresh = (dir) => existsSync(pageOf(dir)) && statSync(pageOf(dir)).mtimeMs >= sourceTime;
+
+async function buildPage(outDir, plugins = []) {
+  if (fresh(outDir)) return;
+  await build({
+    root: webDir,
+    configFile: path.join(webDir, "vite.config.ts"),
+    logLevel: "warn",
+    build: { outDir, emptyOutDir: true },
+    plugins,
+  });
+}
+
+// Replaces the control panel with one whose render throws.
+const throwingPanel = {
+  name: "kestu-throwing-panel",
+  enforce: "pre",
+  load(id) {
+    if (!/[\\/]src[\\/]panel[\\/]ControlPanel\.tsx$/.test(id)) return null;
+    return 'export function ControlPanel() { throw new Error("control panel failed to render"); }';
+  },
+};
+
+if (!process.env.KESTU_PAGES_DIST) await buildPage(distDir);
+await buildPage(path.join(variantsDir, "throwing-panel"), [throwingPanel]);
+
+const here = path.join(webDir, "tests/pages");
+const files = readdirSync(here)
+  .filter((name) => name.endsWith(".test.mjs"))
+  .map((name) => path.join(here, name));
+const result = spawnSync(
+  process.execPath,
+  ["--test", "--test-concurrency=1", "--test-reporter=spec", ...process.argv.slice(2), ...files],
+  { stdio: "inherit", cwd: webDir },
+);
+process.exit(result.status ?? 1);
