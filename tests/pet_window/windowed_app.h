@@ -1,0 +1,140 @@
+#pragma once
+// A temporary app with scripted windows and a primary screen, for the window commands. Each
+// window keeps its state in memory and can be told to fail chosen operations.
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/temp_app.h"
+
+namespace kestu::testing {
+
+class ScriptedWindow : public shell::Window {
+ public:
+  explicit ScriptedWindow(std::string label) : label_(std::move(label)) {}
+
+  std::set<std::string> failing;  // operation names that fail with "<name> failed"
+  bool visible = false;
+  bool minimized = false;
+  bool focused = false;
+  bool always_on_top = false;
+  bool closed = false;
+  shell::PhysicalPosition position{};
+  shell::PhysicalSize size{300, 300};
+  double scale = 1.0;
+  std::vector<std::string> log;  // operations in call order
+
+  const std::string& label() const override { return label_; }
+  Status show() override {
+    return act("show", [&] { visible = true; });
+  }
+  Status hide() override {
+    return act("hide", [&] { visible = false; });
+  }
+  Status close() override {
+    return act("close", [&] { closed = true; });
+  }
+  Status set_focus() override {
+    return act("set_focus", [&] { focused = true; });
+  }
+  Status unminimize() override {
+    return act("unminimize", [&] { minimized = false; });
+  }
+  Status set_always_on_top(bool on) override {
+    return act("set_always_on_top", [&] { always_on_top = on; });
+  }
+  Status set_position(shell::PhysicalPosition p) override {
+    return act("set_position", [&] { position = p; });
+  }
+  Status set_logical_position(shell::LogicalPosition p) override {
+    return act("set_logical_position", [&] {
+      position = {static_cast<int32_t>(p.x * scale), static_cast<int32_t>(p.y * scale)};
+    });
+  }
+  Status set_size(shell::LogicalSize s) override {
+    return act("set_size", [&] {
+      size = {static_cast<uint32_t>(s.width * scale), static_cast<uint32_t>(s.height * scale)};
+    });
+  }
+  Status start_dragging() override {
+    return act("start_dragging", [] {});
+  }
+  Status toggle_maximize() override {
+    return act("toggle_maximize", [] {});
+  }
+
+  Result<bool> is_visible() const override { return query("is_visible", visible); }
+  Result<bool> is_minimized() const override { return query("is_minimized", minimized); }
+  Result<bool> is_maximized() const override { return query("is_maximized", false); }
+  Result<bool> is_focused() const override { return query("is_focused", focused); }
+  Result<shell::PhysicalPosition> outer_position() const override {
+    return query("outer_position", position);
+  }
+  Result<shell::PhysicalPosition> inner_position() const override {
+    return query("inner_position", position);
+  }
+  Result<shell::PhysicalSize> outer_size() const override { return query("outer_size", size); }
+  Result<shell::PhysicalSize> inner_size() const override { return query("inner_size", size); }
+  Result<double> scale_factor() const override { return query("scale_factor", scale); }
+  Result<std::optional<shell::Monitor>> current_monitor() const override {
+    return std::optional<shell::Monitor>{};
+  }
+
+ private:
+  template <class F>
+  Status act(const std::string& name, F&& effect) {
+    log.push_back(name);
+    if (failing.contains(name)) return fail(name + " failed");
+    effect();
+    return {};
+  }
+  template <class T>
+  Result<T> query(const std::string& name, T value) const {
+    if (failing.contains(name)) return fail(name + " failed");
+    return value;
+  }
+  std::string label_;
+};
+
+class WindowedApp : public TempApp {
+ public:
+  ScriptedWindow& add_window(const std::string& label) {
+    windows_.push_back(std::make_unique<ScriptedWindow>(label));
+    return *windows_.back();
+  }
+  void set_primary_screen(uint32_t width, uint32_t height) {
+    shell::Monitor monitor;
+    monitor.name = "screen";
+    monitor.size = {width, height};
+    monitor.work_area_size = {width, height};
+    primary_ = monitor;
+  }
+  bool primary_query_fails = false;
+
+  shell::Window* window(std::string_view label) override {
+    for (auto& window : windows_) {
+      if (!window->closed && window->label() == label) return window.get();
+    }
+    return nullptr;
+  }
+  std::vector<std::string> window_labels() const override {
+    std::vector<std::string> labels;
+    for (const auto& window : windows_) {
+      if (!window->closed) labels.push_back(window->label());
+    }
+    return labels;
+  }
+  Result<std::optional<shell::Monitor>> primary_monitor() const override {
+    if (primary_query_fails) return fail("monitor query failed");
+    return primary_;
+  }
+
+ private:
+  std::vector<std::unique_ptr<ScriptedWindow>> windows_;
+  std::optional<shell::Monitor> primary_;
+};
+
+}  // namespace kestu::testing
