@@ -1,0 +1,162 @@
+#include "commands/custom_figures/glb_container.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "commands/custom_figures/bounded_json.h"
+#include "commands/custom_figures/glb_inspect.h"
+#include "common/file_io.h"
+
+namespace kestu::commands {
+
+namespace {
+
+constexpr std::uint32_t kMagicGltf = 0x46546C67;  // "glTF"
+constexpr std::uint32_t kChunkJson = 0x4E4F534A;  // "JSON"
+constexpr std::size_t kWindowBytes = 64 * 1024;
+
+std::uint32_t le32(const unsigned char* bytes) {
+  return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
+         (static_cast<std::uint32_t>(bytes[2]) << 16) |
+         (static_cast<std::uint32_t>(bytes[3]) << 24);
+}
+
+// Positioned reads through one window, so a file of many tiny chunks costs one system
+// call per 64 KiB rather than one per chunk header, and skipping a chunk costs nothing.
+class WindowedReader {
+ public:
+  explicit WindowedReader(int fd) : fd_(fd), window_(kWindowBytes) {}
+
+  // Reads up to out.size() bytes at offset; fewer only at the end of the file.
+  Result<std::size_t> read_at(std::uint64_t offset, std::span<unsigned char> out) {
+    std::size_t done = 0;
+    // Whatever the window already holds.
+    if (offset >= window_start_ && offset < window_start_ + window_length_) {
+      const auto skip = static_cast<std::size_t>(offset - window_start_);
+      done = std::min(out.size(), window_length_ - skip);
+      std::memcpy(out.data(), window_.data() + skip, done);
+    }
+    if (done == out.size()) return done;
+    const std::uint64_t next = offset + done;
+    const std::size_t left = out.size() - done;
+    if (left >= kWindowBytes) {
+      // Large reads (the JSON chunk) go straight into the caller's buffer.
+      auto got = pread_full(next, out.subspan(done));
+      if (!got) return got;
+      return done + *got;
+    }
+    auto got = pread_full(next, window_);
+    if (!got) return got;
+    window_start_ = next;
+    window_length_ = *got;
+    const std::size_t take = std::min(left, window_length_);
+    std::memcpy(out.data() + done, window_.data(), take);
+    return done + take;
+  }
+
+ private:
+  Result<std::size_t> pread_full(std::uint64_t offset, std::span<unsigned char> out) {
+    std::size_t done = 0;
+    while (done < out.size()) {
+      const ssize_t got =
+          ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        return fail(os_error_text(errno));
+      }
+      if (got == 0) break;
+      done += static_cast<std::size_t>(got);
+    }
+    return done;
+  }
+
+  int fd_;
+  std::vector<unsigned char> window_;
+  std::uint64_t window_start_ = 0;
+  std::size_t window_length_ = 0;
+};
+
+bool is_json_padding(unsigned char byte) {
+  return byte == 0x00 || byte == 0x09 || byte == 0x0A || byte == 0x0D || byte == 0x20;
+}
+
+}  // namespace
+
+Result<GlbContainerScan> scan_glb_container(int fd, std::uint64_t size,
+                                            std::vector<std::string>& errors) {
+  GlbContainerScan scan;
+  WindowedReader reader(fd);
+
+  std::array<unsigned char, 12> header{};
+  auto got = reader.read_at(0, header);
+  if (!got || *got < header.size()) {
+    errors.push_back("GLB header is shorter than 12 bytes: " +
+                     (got ? std::string("failed to fill whole buffer") : got.error()));
+    return scan;
+  }
+  const std::uint32_t magic = le32(header.data());
+  const std::uint32_t version = le32(header.data() + 4);
+  // Compared in 64 bits: a file of 4 GiB + 12 bytes must not pass as a 12-byte one.
+  const std::uint64_t declared = le32(header.data() + 8);
+  if (magic != kMagicGltf) errors.push_back("Expected GLB magic glTF");
+  if (version != 2) {
+    errors.push_back("Expected glTF 2.0, received version " + std::to_string(version));
+  }
+  if (declared != size) {
+    errors.push_back("GLB declared " + std::to_string(declared) + " bytes but file has " +
+                     std::to_string(size));
+    return scan;
+  }
+  if (!errors.empty()) return scan;
+
+  std::uint64_t offset = 12;
+  while (offset < size) {
+    std::array<unsigned char, 8> chunk_header{};
+    auto read = reader.read_at(offset, chunk_header);
+    if (!read || *read < chunk_header.size()) {
+      errors.push_back("GLB has a truncated chunk header");
+      break;
+    }
+    const std::uint64_t length = le32(chunk_header.data());
+    const std::uint32_t type = le32(chunk_header.data() + 4);
+    if (length % 4 != 0) {
+      errors.push_back("GLB chunk at " + std::to_string(offset) + " is not 4-byte aligned");
+      break;
+    }
+    const std::uint64_t end = offset + 8 + length;
+    if (end > size) {
+      errors.push_back("GLB chunk at " + std::to_string(offset) +
+                       " exceeds the declared file length");
+      break;
+    }
+    if (type == kChunkJson && !scan.document) {
+      if (length > kGlbJsonChunkLimitBytes) {
+        errors.push_back("GLB JSON chunk is too large");
+        break;
+      }
+      std::vector<unsigned char> text(static_cast<std::size_t>(length));
+      auto body = reader.read_at(offset + 8, text);
+      if (!body) return fail(body.error());
+      if (*body < text.size()) return fail("failed to fill whole buffer");
+      std::size_t used = text.size();
+      while (used > 0 && is_json_padding(text[used - 1])) --used;
+      auto document = parse_bounded_json(
+          std::string_view(reinterpret_cast<const char*>(text.data()), used),
+          {.max_depth = kGltfMaxNesting, .duplicate_keys = DuplicateKeys::keep_last});
+      if (!document) {
+        errors.push_back("GLB JSON chunk is invalid: " + document.error());
+        break;
+      }
+      scan.document = std::move(*document);
+    }
+    // Any other chunk is skipped: the next read simply starts at its end.
+    offset = end;
+  }
+  return scan;
+}
+
+}  // namespace kestu::commands

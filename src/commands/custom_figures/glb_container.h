@@ -1,0 +1,25 @@
+#pragma once
+// The binary container of a GLB file: header and chunk walk.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "common/result.h"
+
+namespace kestu::commands {
+
+struct GlbContainerScan {
+  // The first JSON chunk, parsed; absent when the walk did not reach one.
+  std::optional<nlohmann::json> document;
+};
+
+// Checks the header and walks the chunks of an open file of `size` bytes, appending the
+// faults it finds to `errors` (which may already hold the size-limit error, in which case
+// no chunk is read). Fails only when the JSON chunk cannot be read.
+Result<GlbContainerScan> scan_glb_container(int fd, std::uint64_t size,
+                                            std::vector<std::string>& errors);
+
+}  // namespace kestu::commands

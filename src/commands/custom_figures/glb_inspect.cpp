@@ -1,0 +1,142 @@
+#include "commands/custom_figures/glb_inspect.h"
+
+#include "commands/custom_figures/glb_container.h"
+#include "commands/custom_figures/source_file.h"
+
+namespace kestu::commands {
+
+namespace {
+
+using nlohmann::json;
+
+std::uint64_t array_length(const json& document, std::string_view key) {
+  if (!document.is_object()) return 0;
+  const auto it = document.find(key);
+  return it != document.end() && it->is_array() ? it->size() : 0;
+}
+
+bool has_items(const json& document, std::string_view key) {
+  return array_length(document, key) > 0;
+}
+
+std::optional<std::string> asset_text(const json& document, std::string_view key) {
+  if (!document.is_object()) return std::nullopt;
+  const auto asset = document.find("asset");
+  if (asset == document.end() || !asset->is_object()) return std::nullopt;
+  const auto value = asset->find(key);
+  if (value == asset->end() || !value->is_string()) return std::nullopt;
+  return value->get<std::string>();
+}
+
+std::string join(const std::vector<std::string>& items, std::string_view separator) {
+  std::string out;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += separator;
+    out += items[i];
+  }
+  return out;
+}
+
+void collect_external(const json& document, std::string_view key, std::string_view label,
+                      std::vector<std::string>& out) {
+  if (!document.is_object()) return;
+  const auto list = document.find(key);
+  if (list == document.end() || !list->is_array()) return;
+  for (const json& item : *list) {
+    if (!item.is_object()) continue;
+    const auto uri = item.find("uri");
+    if (uri == item.end() || !uri->is_string()) continue;
+    const auto& text = uri->get_ref<const std::string&>();
+    if (!text.starts_with("data:")) out.push_back(std::string(label) + text);
+  }
+}
+
+GlbCounts count_arrays(const json& document) {
+  const TriangleEstimate estimate = estimate_triangle_count(document);
+  return GlbCounts{
+      .scenes = array_length(document, "scenes"),
+      .nodes = array_length(document, "nodes"),
+      .meshes = array_length(document, "meshes"),
+      .primitives = estimate.primitives,
+      .accessors = array_length(document, "accessors"),
+      .materials = array_length(document, "materials"),
+      .images = array_length(document, "images"),
+      .textures = array_length(document, "textures"),
+      .animations = array_length(document, "animations"),
+      .triangles = estimate.triangles,
+  };
+}
+
+}  // namespace
+
+Result<CustomGlbInspection> inspect_glb_descriptor(int fd, std::uint64_t size) {
+  CustomGlbInspection result;
+  result.bytes = size;
+  if (size > kGlbImportLimitBytes) {
+    result.errors.push_back("File exceeds the " + std::to_string(kGlbImportLimitBytes) +
+                            " byte import limit");
+  } else if (size > kGlbConfirmWarningBytes) {
+    result.warnings.push_back("File is above 150 MiB and requires explicit confirmation");
+  } else if (size > kGlbRecommendedBytes) {
+    result.warnings.push_back("File is above the recommended 80 MiB range");
+  }
+
+  auto scan = scan_glb_container(fd, size, result.errors);
+  if (!scan) return fail(scan.error());
+  if (!scan->document) {
+    if (result.errors.empty()) result.errors.push_back("GLB has no JSON chunk");
+    result.classification = GlbClassification::invalid;
+    return result;
+  }
+
+  const json& document = *scan->document;
+  bool unsupported = false;
+  result.assetVersion = asset_text(document, "version");
+  result.generator = asset_text(document, "generator");
+  if (result.assetVersion != "2.0") {
+    result.errors.push_back("Expected asset.version 2.0, received " +
+                            result.assetVersion.value_or("missing"));
+  }
+  if (!has_items(document, "scenes")) result.errors.push_back("GLB contains no scenes");
+  if (!has_items(document, "meshes")) result.errors.push_back("GLB contains no meshes");
+
+  result.requiredExtensions = gltf_string_list(document, "extensionsRequired");
+  result.usedExtensions = gltf_string_list(document, "extensionsUsed");
+  result.unsupportedRequiredExtensions =
+      unsupported_required_extensions(result.requiredExtensions, supported_gltf_extensions());
+  if (!result.unsupportedRequiredExtensions.empty()) {
+    result.errors.push_back("Unsupported required extensions: " +
+                            join(result.unsupportedRequiredExtensions, ", "));
+    unsupported = true;
+  }
+
+  collect_external(document, "buffers", "buffer:", result.externalResources);
+  collect_external(document, "images", "image:", result.externalResources);
+  if (!result.externalResources.empty()) {
+    result.errors.push_back("GLB relies on external buffers or images");
+    unsupported = true;
+  }
+
+  result.counts = count_arrays(document);
+  if (!result.errors.empty()) {
+    result.classification =
+        unsupported ? GlbClassification::unsupported : GlbClassification::invalid;
+  } else {
+    result.classification =
+        result.warnings.empty() ? GlbClassification::ready : GlbClassification::warning;
+  }
+  return result;
+}
+
+Result<CustomGlbInspection> inspect_glb_file(const std::filesystem::path& path) {
+  auto opened = open_regular_file(path);
+  if (!opened) return fail(opened.error());
+  return inspect_glb_descriptor(opened->fd.get(), opened->size);
+}
+
+Result<CustomGlbInspection> inspect_custom_model_source(const std::filesystem::path& path) {
+  if (!has_extension(path, "glb")) return fail("Select a .glb file");
+  return inspect_glb_file(path);
+}
+
+}  // namespace kestu::commands

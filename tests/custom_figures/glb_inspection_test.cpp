@@ -1,0 +1,498 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <limits>
+
+#include "commands/custom_figures/glb_inspect.h"
+#include "support/glb_builder.h"
+#include "support/scratch_dir.h"
+
+namespace kestu::commands {
+namespace {
+
+using kestu::testing::GlbBuilder;
+using kestu::testing::kGlbChunkBin;
+using kestu::testing::kGlbChunkJson;
+using kestu::testing::minimal_gltf;
+using nlohmann::json;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+class GlbInspection : public ::testing::Test {
+ protected:
+  CustomGlbInspection inspect_bytes(const std::string& bytes, const std::string& name = "m.glb") {
+    const auto path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    auto result = inspect_custom_model_source(path);
+    EXPECT_TRUE(result.has_value()) << result.error();
+    return result.value_or(CustomGlbInspection{});
+  }
+  CustomGlbInspection inspect_document(const json& document) {
+    return inspect_bytes(GlbBuilder().json(document).bytes());
+  }
+
+  kestu::testing::ScratchDir dir_;
+};
+
+struct StructureCase {
+  std::string label;
+  std::string bytes;
+  GlbClassification classification;
+  std::vector<std::string> errors;  // exact list, or the one prefix when `prefix` is set
+  bool prefix = false;
+};
+
+std::string valid_json_text() { return minimal_gltf().dump(); }
+
+std::vector<StructureCase> structure_cases() {
+  const std::string json_text = valid_json_text();
+  std::string header_only = GlbBuilder().bytes();
+  std::string wrong_magic = GlbBuilder().magic(0x12345678).json_text(json_text).bytes();
+  std::string version_one = GlbBuilder().version(1).json_text(json_text).bytes();
+  const std::string good = GlbBuilder().json_text(json_text).bytes();
+  std::string long_declared = GlbBuilder()
+                                  .json_text(json_text)
+                                  .declared_length(static_cast<uint32_t>(good.size() + 1))
+                                  .bytes();
+  std::string garbage_padding = json_text + "x";
+  while (garbage_padding.size() % 4 != 0) garbage_padding += "x";
+  std::string nul_padded = json_text;
+  while (nul_padded.size() % 4 != 0 || nul_padded.size() == json_text.size()) nul_padded += '\0';
+
+  return {
+      {"eleven bytes",
+       good.substr(0, 11),
+       GlbClassification::invalid,
+       {"GLB header is shorter than 12 bytes: "},
+       true},
+      {"header only", header_only, GlbClassification::invalid, {"GLB has no JSON chunk"}},
+      {"wrong magic alone", wrong_magic, GlbClassification::invalid, {"Expected GLB magic glTF"}},
+      {"version 1",
+       version_one,
+       GlbClassification::invalid,
+       {"Expected glTF 2.0, received version 1"}},
+      {"declared one byte more",
+       long_declared,
+       GlbClassification::invalid,
+       {"GLB declared " + std::to_string(good.size() + 1) + " bytes but file has " +
+        std::to_string(good.size())}},
+      {"chunk of length 6",
+       GlbBuilder().raw_chunk(kGlbChunkJson, "{}    ", 6).bytes(),
+       GlbClassification::invalid,
+       {"GLB chunk at 12 is not 4-byte aligned"}},
+      {"chunk beyond the end",
+       GlbBuilder().raw_chunk(kGlbChunkJson, "{}  ", 8).bytes(),
+       GlbClassification::invalid,
+       {"GLB chunk at 12 exceeds the declared file length"}},
+      {"truncated chunk header",
+       GlbBuilder().tail("JSON").bytes(),
+       GlbClassification::invalid,
+       {"GLB has a truncated chunk header"}},
+      {"space padding",
+       GlbBuilder().json_text(json_text, ' ').bytes(),
+       GlbClassification::ready,
+       {}},
+      {"NUL padding",
+       GlbBuilder().raw_chunk(kGlbChunkJson, nul_padded).bytes(),
+       GlbClassification::ready,
+       {}},
+      {"other padding",
+       GlbBuilder().raw_chunk(kGlbChunkJson, garbage_padding).bytes(),
+       GlbClassification::invalid,
+       {"GLB JSON chunk is invalid: "},
+       true},
+      {"binary chunk first",
+       GlbBuilder().bin("abcd").json_text(json_text).bytes(),
+       GlbClassification::ready,
+       {}},
+      {"second JSON chunk ignored",
+       GlbBuilder().json_text(json_text).json_text("not json").bytes(),
+       GlbClassification::ready,
+       {}},
+      {"only a binary chunk",
+       GlbBuilder().bin("abcd").bytes(),
+       GlbClassification::invalid,
+       {"GLB has no JSON chunk"}},
+      {"text file named .glb",
+       "this is not a model at all\n",
+       GlbClassification::invalid,
+       {"Expected GLB magic glTF", "Expected glTF 2.0, received version 544434464",
+        "GLB declared 544501614 bytes but file has 27"}},
+  };
+}
+
+TEST_F(GlbInspection, ContainerStructure) {
+  for (const StructureCase& c : structure_cases()) {
+    SCOPED_TRACE(c.label);
+    const CustomGlbInspection result = inspect_bytes(c.bytes);
+    EXPECT_EQ(result.classification, c.classification);
+    EXPECT_EQ(result.bytes, c.bytes.size());
+    if (c.prefix) {
+      ASSERT_EQ(result.errors.size(), 1u);
+      EXPECT_THAT(result.errors[0], StartsWith(c.errors[0]));
+    } else {
+      EXPECT_EQ(result.errors, c.errors);
+    }
+    if (c.classification == GlbClassification::invalid && result.assetVersion == std::nullopt) {
+      // Header-level results carry nothing from the JSON.
+      EXPECT_FALSE(result.counts.has_value());
+      EXPECT_THAT(result.requiredExtensions, IsEmpty());
+    }
+  }
+}
+
+TEST_F(GlbInspection, JsonChunkSizeLimitIsInclusive) {
+  // A valid document padded with spaces to exactly 32 MiB, then 4 bytes more.
+  std::string text = valid_json_text();
+  text.resize(kGlbJsonChunkLimitBytes, ' ');
+  EXPECT_EQ(inspect_bytes(GlbBuilder().raw_chunk(kGlbChunkJson, text).bytes()).classification,
+            GlbClassification::ready);
+  text.append(4, ' ');
+  const auto too_large = inspect_bytes(GlbBuilder().raw_chunk(kGlbChunkJson, text).bytes());
+  EXPECT_THAT(too_large.errors, ElementsAre("GLB JSON chunk is too large"));
+  EXPECT_FALSE(too_large.counts.has_value());
+}
+
+TEST_F(GlbInspection, DeepNestingIsAnErrorNotACrash) {
+  const std::string brackets(4 * 1024 * 1024, '[');
+  const auto result = inspect_bytes(GlbBuilder().json_text(brackets).bytes());
+  ASSERT_EQ(result.errors.size(), 1u);
+  EXPECT_EQ(result.errors[0], "GLB JSON chunk is invalid: JSON nesting is deeper than 128 levels");
+
+  // Nesting inside extras up to the limit is fine.
+  json document = minimal_gltf();
+  json deep = json::array();
+  for (int i = 0; i < 120; ++i) deep = json::array({deep});
+  document["extras"] = deep;
+  EXPECT_EQ(inspect_document(document).classification, GlbClassification::ready);
+}
+
+TEST_F(GlbInspection, RepeatedKeysKeepTheLastValueAsTheWebViewDoes) {
+  // JSON.parse in the web view keeps the last of repeated keys; the inspection must judge the
+  // document the display will load.
+  std::string text = valid_json_text();
+  text.pop_back();
+  EXPECT_THAT(inspect_bytes(GlbBuilder().json_text(text + R"(,"meshes":[]})").bytes()).errors,
+              ElementsAre("GLB contains no meshes"));
+  std::string emptied = R"({"meshes":[],)" + valid_json_text().substr(1);
+  EXPECT_EQ(inspect_bytes(GlbBuilder().json_text(emptied).bytes()).classification,
+            GlbClassification::ready);
+}
+
+struct ContentCase {
+  std::string label;
+  std::function<void(json&)> edit;
+  GlbClassification classification;
+  std::vector<std::string> errors;
+};
+
+TEST_F(GlbInspection, ContentChecks) {
+  const std::vector<ContentCase> cases = {
+      {"valid", [](json&) {}, GlbClassification::ready, {}},
+      {"no scenes",
+       [](json& d) { d.erase("scenes"); },
+       GlbClassification::invalid,
+       {"GLB contains no scenes"}},
+      {"empty meshes",
+       [](json& d) { d["meshes"] = json::array(); },
+       GlbClassification::invalid,
+       {"GLB contains no meshes"}},
+      {"neither",
+       [](json& d) { d.erase("scenes"), d["meshes"] = "x"; },
+       GlbClassification::invalid,
+       {"GLB contains no scenes", "GLB contains no meshes"}},
+      {"asset 2.0.1",
+       [](json& d) { d["asset"]["version"] = "2.0.1"; },
+       GlbClassification::invalid,
+       {"Expected asset.version 2.0, received 2.0.1"}},
+      {"asset number",
+       [](json& d) { d["asset"]["version"] = 2.0; },
+       GlbClassification::invalid,
+       {"Expected asset.version 2.0, received missing"}},
+      {"not an object",
+       [](json& d) { d = json::array({1}); },
+       GlbClassification::invalid,
+       {"Expected asset.version 2.0, received missing", "GLB contains no scenes",
+        "GLB contains no meshes"}},
+      {"draco required",
+       [](json& d) { d["extensionsRequired"] = {"KHR_draco_mesh_compression"}; },
+       GlbClassification::unsupported,
+       {"Unsupported required extensions: KHR_draco_mesh_compression"}},
+      {"draco and no meshes",
+       [](json& d) {
+         d["extensionsRequired"] = {"KHR_draco_mesh_compression", 7, "EXT_meshopt_compression"};
+         d.erase("meshes");
+       },
+       GlbClassification::unsupported,
+       {"GLB contains no meshes",
+        "Unsupported required extensions: KHR_draco_mesh_compression, EXT_meshopt_compression"}},
+      {"supported required",
+       [](json& d) { d["extensionsRequired"] = {"KHR_texture_transform"}; },
+       GlbClassification::ready,
+       {}},
+      {"external image",
+       [](json& d) {
+         d["images"] = {{{"uri", "tex.png"}}};
+       },
+       GlbClassification::unsupported,
+       {"GLB relies on external buffers or images"}},
+      {"data URIs and buffer views",
+       [](json& d) {
+         d["images"] = {{{"uri", "data:image/png;base64,AAAA"}}, {{"bufferView", 0}}};
+       },
+       GlbClassification::ready,
+       {}},
+  };
+  for (const ContentCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    json document = minimal_gltf();
+    c.edit(document);
+    const CustomGlbInspection result = inspect_document(document);
+    EXPECT_EQ(result.classification, c.classification);
+    EXPECT_EQ(result.errors, c.errors);
+    EXPECT_TRUE(result.counts.has_value());
+  }
+}
+
+TEST_F(GlbInspection, ReportsListsVersionsAndCounts) {
+  json document = minimal_gltf();
+  document["asset"]["version"] = 2.0;
+  document["extensionsRequired"] = {"KHR_draco_mesh_compression", "KHR_materials_unlit",
+                                    "KHR_draco_mesh_compression"};
+  document["extensionsUsed"] = {"KHR_materials_unlit", false};
+  document["buffers"] = {{{"uri", "a.bin"}}, {{"byteLength", 4}}};
+  document["images"] = {{{"uri", "tex.png"}}, {{"uri", "DATA:x"}}};
+  document["materials"] = {json::object(), json::object()};
+  const CustomGlbInspection result = inspect_document(document);
+  EXPECT_EQ(result.assetVersion, std::nullopt);
+  EXPECT_EQ(result.generator, "kestu test builder");
+  EXPECT_THAT(result.requiredExtensions,
+              ElementsAre("KHR_draco_mesh_compression", "KHR_materials_unlit",
+                          "KHR_draco_mesh_compression"));
+  EXPECT_THAT(result.usedExtensions, ElementsAre("KHR_materials_unlit"));
+  EXPECT_THAT(result.unsupportedRequiredExtensions,
+              ElementsAre("KHR_draco_mesh_compression", "KHR_draco_mesh_compression"));
+  EXPECT_THAT(result.externalResources,
+              ElementsAre("buffer:a.bin", "image:tex.png", "image:DATA:x"));
+  EXPECT_EQ(result.counts, (GlbCounts{.scenes = 1,
+                                      .nodes = 1,
+                                      .meshes = 1,
+                                      .primitives = 1,
+                                      .accessors = 2,
+                                      .materials = 2,
+                                      .images = 2,
+                                      .textures = 0,
+                                      .animations = 0,
+                                      .triangles = 12}));
+}
+
+TEST(TriangleEstimate, PrimitivesByModeAndSource) {
+  const json accessors = json::parse(R"([{"count": 36}, {"count": 4}, {"count": 1},
+      {"count": 9}, {"count": 36.0}, {"count": -3}])");
+  struct Case {
+    std::string primitive;
+    std::uint64_t triangles;
+  };
+  const std::vector<Case> cases = {
+      {R"({"indices": 0})", 12},
+      {R"({"indices": 1, "mode": 5})", 2},
+      {R"({"indices": 1, "mode": 6})", 2},
+      {R"({"indices": 2, "mode": 5})", 0},
+      {R"({"indices": 0, "mode": 1})", 0},
+      {R"({"indices": 0, "mode": 4.0})", 12},
+      {R"({"attributes": {"POSITION": 3}})", 3},
+      {R"({"indices": -1, "attributes": {"POSITION": 3}})", 3},
+      {R"({"attributes": {}})", 0},
+      {R"({"indices": 99})", 0},
+      {R"({"indices": 4})", 0},
+      {R"({"indices": 5})", 0},
+      {R"(7)", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.primitive);
+    json document = {{"accessors", accessors},
+                     {"meshes", {{{"primitives", {json::parse(c.primitive)}}}}}};
+    const TriangleEstimate estimate = estimate_triangle_count(document);
+    EXPECT_EQ(estimate.primitives, 1u);
+    EXPECT_EQ(estimate.triangles, c.triangles);
+  }
+}
+
+TEST(TriangleEstimate, CountsEveryPrimitiveAndSaturates) {
+  const std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
+  json document = {{"accessors", {{{"count", max}}}},
+                   {"meshes",
+                    {{{"primitives", {{{"indices", 0}, {"mode", 5}}, "junk"}}},
+                     {{"primitives", {{{"indices", 0}, {"mode", 6}}}}},
+                     {{"name", "no primitives"}}}}};
+  const TriangleEstimate estimate = estimate_triangle_count(document);
+  EXPECT_EQ(estimate.primitives, 3u);
+  EXPECT_EQ(estimate.triangles, max);
+}
+
+std::uint64_t bytes_read_by_process() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  std::uint64_t value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return 0;
+}
+
+TEST_F(GlbInspection, SizeThresholdsOnSparseFiles) {
+  struct Case {
+    std::uint64_t size;
+    GlbClassification classification;
+    std::vector<std::string> warnings;
+    std::vector<std::string> errors;
+  };
+  const std::string recommended = "File is above the recommended 80 MiB range";
+  const std::string confirm = "File is above 150 MiB and requires explicit confirmation";
+  const std::string limit = "File exceeds the 209715200 byte import limit";
+  const std::vector<Case> cases = {
+      {83'886'080, GlbClassification::ready, {}, {}},
+      {83'886'084, GlbClassification::warning, {recommended}, {}},
+      {100'000'000, GlbClassification::warning, {recommended}, {}},
+      {157'286'400, GlbClassification::warning, {recommended}, {}},
+      {180'000'000, GlbClassification::warning, {confirm}, {}},
+      {209'715'200, GlbClassification::warning, {confirm}, {}},
+      {210'000'000, GlbClassification::invalid, {}, {limit}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    const auto path = dir_ / "big.glb";
+    kestu::testing::write_sparse_glb(path, c.size);
+    const std::uint64_t before = bytes_read_by_process();
+    auto result = inspect_glb_file(path);
+    const std::uint64_t read = bytes_read_by_process() - before;
+    ASSERT_TRUE(result.has_value()) << result.error();
+    EXPECT_EQ(result->bytes, c.size);
+    EXPECT_EQ(result->classification, c.classification);
+    EXPECT_EQ(result->warnings, c.warnings);
+    EXPECT_EQ(result->errors, c.errors);
+    EXPECT_EQ(result->counts.has_value(), c.errors.empty());
+    // Header, chunk headers and the JSON chunk only, never the binary chunk.
+    EXPECT_LT(read, 256u * 1024u);
+  }
+}
+
+TEST_F(GlbInspection, SizesBeyondFourGiBAreNotTruncated) {
+  // Declared length 12 equals the file size modulo 2^32.
+  const auto path = dir_ / "huge.glb";
+  GlbBuilder().declared_length(12).write(path);
+  ASSERT_EQ(::truncate(path.c_str(), (off_t{1} << 32) + 12), 0);
+  auto result = inspect_glb_file(path);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_THAT(result->errors, ElementsAre("File exceeds the 209715200 byte import limit",
+                                          "GLB declared 12 bytes but file has 4294967308"));
+}
+
+TEST_F(GlbInspection, ManyEmptyChunksAreWalkedWithFewReads) {
+  GlbBuilder builder;
+  builder.json(minimal_gltf());
+  for (int i = 0; i < 200'000; ++i) builder.raw_chunk(kGlbChunkBin, "");
+  const auto path = dir_ / "chunks.glb";
+  builder.write(path);
+  auto result = inspect_glb_file(path);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(result->classification, GlbClassification::ready);
+}
+
+TEST_F(GlbInspection, SourceCheck) {
+  kestu::testing::GlbBuilder().json(minimal_gltf()).write(dir_ / "upper.GLB");
+  EXPECT_TRUE(inspect_custom_model_source(dir_ / "upper.GLB").has_value());
+
+  for (const char* name : {"model.gltf", ".glb", "model", "model.gl\xff", "model.glb.txt"}) {
+    SCOPED_TRACE(name);
+    GlbBuilder().json(minimal_gltf()).write(dir_ / name);
+    auto result = inspect_custom_model_source(dir_ / name);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error(), "Select a .glb file");
+  }
+
+  std::filesystem::create_directory(dir_ / "folder.glb");
+  EXPECT_EQ(inspect_custom_model_source(dir_ / "folder.glb").error(),
+            "Selected path is not a file");
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.glb").c_str(), 0600), 0);
+  EXPECT_EQ(inspect_custom_model_source(dir_ / "pipe.glb").error(), "Selected path is not a file");
+  EXPECT_EQ(inspect_custom_model_source(dir_ / "missing.glb").error(),
+            "No such file or directory (os error 2)");
+  // A link is followed.
+  std::filesystem::create_symlink(dir_ / "upper.GLB", dir_ / "link.glb");
+  EXPECT_EQ(inspect_custom_model_source(dir_ / "link.glb")->classification,
+            GlbClassification::ready);
+}
+
+TEST(GlbInspectionJson, AnswerFormHasTheFixedFieldOrder) {
+  CustomGlbInspection inspection;
+  inspection.classification = GlbClassification::warning;
+  inspection.bytes = 9;
+  inspection.generator = "g";
+  inspection.counts = GlbCounts{.scenes = 1, .triangles = 7};
+  inspection.warnings = {"w"};
+  EXPECT_EQ(
+      to_ordered_json(inspection).dump(),
+      R"({"classification":"warning","bytes":9,"assetVersion":null,"generator":"g",)"
+      R"("counts":{"scenes":1,"nodes":0,"meshes":0,"primitives":0,"accessors":0,"materials":0,)"
+      R"("images":0,"textures":0,"animations":0,"triangles":7},"requiredExtensions":[],)"
+      R"("usedExtensions":[],"unsupportedRequiredExtensions":[],"externalResources":[],)"
+      R"("warnings":["w"],"errors":[]})");
+  inspection.counts.reset();
+  EXPECT_NE(to_ordered_json(inspection).dump().find(R"("counts":null)"), std::string::npos);
+}
+
+TEST(GlbInspectionJson, ReadsBackWhatItWrites) {
+  CustomGlbInspection inspection;
+  inspection.classification = GlbClassification::unsupported;
+  inspection.bytes = 1234;
+  inspection.assetVersion = "2.0";
+  inspection.counts = GlbCounts{.meshes = 2, .triangles = 99};
+  inspection.requiredExtensions = {"A", "B"};
+  inspection.errors = {"e1", "e2"};
+  const json file_form = json::parse(to_ordered_json(inspection).dump(2));
+  EXPECT_EQ(deserialize_glb_inspection(file_form).value(), inspection);
+
+  json minimal = file_form;
+  minimal.erase("assetVersion");
+  minimal.erase("generator");
+  minimal.erase("counts");
+  minimal["unknown"] = 1;
+  auto read = deserialize_glb_inspection(minimal);
+  ASSERT_TRUE(read.has_value()) << read.error();
+  EXPECT_FALSE(read->counts.has_value());
+  EXPECT_FALSE(read->assetVersion.has_value());
+}
+
+TEST(GlbInspectionJson, ReadFaultsUseTheReadersDescriptions) {
+  CustomGlbInspection inspection;
+  inspection.counts = GlbCounts{};
+  const json good = json::parse(to_ordered_json(inspection).dump());
+  struct Case {
+    std::function<void(json&)> edit;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {[](json& j) { j["classification"] = "great"; },
+       "unknown variant `great`, expected one of `ready`, `warning`, `unsupported`, `invalid`"},
+      {[](json& j) { j.erase("errors"); }, "missing field `errors`"},
+      {[](json& j) { j["counts"].erase("triangles"); }, "missing field `triangles`"},
+      {[](json& j) { j["bytes"] = "9"; }, "invalid type: string \"9\", expected u64 at `bytes`"},
+      {[](json& j) { j = "x"; }, "invalid type: string \"x\", expected struct CustomGlbInspection"},
+      {[](json& j) { j["counts"] = json::array(); },
+       "invalid type: sequence, expected struct GlbCounts"},
+  };
+  for (const Case& c : cases) {
+    json value = good;
+    c.edit(value);
+    auto read = deserialize_glb_inspection(value);
+    ASSERT_FALSE(read.has_value()) << c.error;
+    EXPECT_EQ(read.error(), c.error);
+  }
+}
+
+}  // namespace
+}  // namespace kestu::commands
