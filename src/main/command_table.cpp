@@ -1,0 +1,23 @@
+// The application's commands. A command joins the table when its body exists: add one line with
+// its name, body and arguments (in the order the call carries them). Every other name is answered
+// with "Command <name> not found".
+#include "main/command_entry.h"
+#include "main/exit_app.h"
+
+namespace kestu {
+
+namespace {
+
+using namespace dispatch;
+
+constexpr CommandEntry kCommands[] = {
+    main_command<&commands::exit_app>("exit_app"),
+};
+
+constexpr NameIndex kIndex = index_by_length(kCommands);
+
+}  // namespace
+
+const CommandEntry* find_command(std::string_view name) { return kIndex.find(kCommands, name); }
+
+}  // namespace kestu
