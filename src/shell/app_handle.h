@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/result.h"
+#include "shell/backend.h"
 #include "shell/geometry.h"
 #include "shell/window.h"
 
@@ -44,6 +45,31 @@ class AppHandle {
 
   // Shows a file in the desktop's file manager (argument vector, never a shell).
   virtual Status reveal_item(const std::filesystem::path& path) = 0;
+
+  // What setup and the control-panel routines need beyond the commands. Handles that cannot
+  // do these (test doubles of command bodies) keep the refusing defaults.
+
+  // Creates a window (the control panel is rebuilt this way when it is gone).
+  virtual Result<Window*> create_window(const WindowConfig& config) {
+    (void)config;
+    return kestu::fail("windows cannot be created here");
+  }
+  // Events of one window ("close-requested", "destroyed"; see Backend). A window without a
+  // listener closes on "close-requested"; one with a listener stays and the listener decides.
+  // A new listener replaces the old one; the listener is dropped when its window is destroyed.
+  using WindowEventListener = std::function<void(const std::string& event)>;
+  virtual Status listen_window_events(std::string_view label, WindowEventListener listener) {
+    (void)label;
+    (void)listener;
+    return kestu::fail("window events cannot be watched here");
+  }
+  // Installs the tray item; on_item gets the chosen menu item's id, on the main thread.
+  virtual Status set_tray(const TrayConfig& config,
+                          std::function<void(const std::string&)> on_item) {
+    (void)config;
+    (void)on_item;
+    return kestu::fail("no tray here");
+  }
 };
 
 }  // namespace shell
