@@ -14,6 +14,12 @@ std::string os_error_text(int error_number);
 // Reads a whole (small) file.
 Result<std::string> read_file(const std::filesystem::path& path);
 
+// Reads a whole file that must be a regular file at that very name: a symbolic link there fails
+// ("Too many levels of symbolic links"), so does a folder, a pipe or a device (never blocks), and
+// a file larger than max_bytes ("File too large"). For files of a store that a planted link must
+// not redirect.
+Result<std::string> read_regular_file(const std::filesystem::path& path, size_t max_bytes);
+
 // Writes a file atomically: a temporary file beside it (created without following a
 // link planted at its name), flushed to disk, renamed over the final name, and the
 // folder flushed so the rename itself survives a crash.
