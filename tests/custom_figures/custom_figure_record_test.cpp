@@ -134,7 +134,7 @@ TEST(CustomFigureRecord, ReaderRefusesMissingRepeatedAndMistypedKeys) {
       {record_text(R"("name":"n")", R"("name":null)"),
        "invalid type: null, expected a string at `name`"},
       {record_text(R"("thumbnailFile":"thumbnail.jpg")", R"("thumbnailFile":7)"),
-       "invalid type: integer `7`, expected a string at `thumbnailFile`"},
+       "invalid type: integer `7`, expected a string or null at `thumbnailFile`"},
       {"[]", "invalid type: sequence, expected struct CustomFigureRecord"},
       {"", ""},  // the reader's own syntax message; only its presence is checked
       {record_text() + "x", ""},

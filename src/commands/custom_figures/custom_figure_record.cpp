@@ -1,12 +1,8 @@
 #include "commands/custom_figures/custom_figure_record.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <utility>
 
-#include <cerrno>
-#include <limits>
-
+#include "commands/custom_figures/record_fields.h"
 #include "commands/custom_figures/store_json.h"
 #include "common/file_io.h"
 #include "common/json_text.h"
@@ -15,76 +11,9 @@ namespace kestu::commands {
 
 namespace {
 
-using nlohmann::json;
-
 // A record of the system is a few kilobytes; the cap only keeps a damaged file from filling
 // memory.
 constexpr size_t kRecordFileMaxBytes = 16 * 1024 * 1024;
-
-std::string describe(const json& value) {
-  switch (value.type()) {
-    case json::value_t::string: {
-      const auto& text = value.get_ref<const std::string&>();
-      if (text.size() > 64) return "a string";
-      return "string " + to_compact_json(value);
-    }
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned:
-      return "integer `" + to_compact_json(value) + "`";
-    case json::value_t::number_float:
-      return "floating point `" + to_compact_json(value) + "`";
-    case json::value_t::boolean:
-      return "boolean `" + to_compact_json(value) + "`";
-    case json::value_t::null:
-      return "null";
-    case json::value_t::object:
-      return "map";
-    case json::value_t::array:
-      return "sequence";
-    default:
-      return "a value";
-  }
-}
-
-std::string type_error(const json& value, std::string_view expected, std::string_view key) {
-  return "invalid type: " + describe(value) + ", expected " + std::string(expected) + " at `" +
-         std::string(key) + "`";
-}
-
-Result<const json*> required(const json& object, std::string_view key) {
-  const auto found = object.find(key);
-  if (found == object.end()) return fail("missing field `" + std::string(key) + "`");
-  return &*found;
-}
-
-Status read_text(const json& object, std::string_view key, std::string& out) {
-  auto value = required(object, key);
-  if (!value) return fail(value.error());
-  if (!(*value)->is_string()) return fail(type_error(**value, "a string", key));
-  out = (*value)->get<std::string>();
-  return {};
-}
-
-Status read_unsigned(const json& object, std::string_view key, uint64_t max,
-                     std::string_view expected, uint64_t& out) {
-  auto value = required(object, key);
-  if (!value) return fail(value.error());
-  const json& v = **value;
-  if (v.is_number_unsigned()) {
-    const auto number = v.get<uint64_t>();
-    if (number > max) {
-      return fail("invalid value: " + describe(v) + ", expected " + std::string(expected) +
-                  " at `" + std::string(key) + "`");
-    }
-    out = number;
-    return {};
-  }
-  if (v.is_number_integer()) {  // negative: the reader keeps non-negative numbers unsigned
-    return fail("invalid value: " + describe(v) + ", expected " + std::string(expected) + " at `" +
-                std::string(key) + "`");
-  }
-  return fail(type_error(v, expected, key));
-}
 
 }  // namespace
 
@@ -117,45 +46,36 @@ std::string custom_figure_record_json(const CustomFigureRecord& record) {
 Result<CustomFigureRecord> parse_custom_figure_record(std::string_view text) {
   auto parsed = parse_json(text, {.refuse_duplicate_keys = true});
   if (!parsed) return fail(parsed.error());
-  const json& object = *parsed;
-  if (!object.is_object()) {
-    return fail("invalid type: " + describe(object) + ", expected struct CustomFigureRecord");
-  }
+  auto fields = JsonFields::of(*parsed, "CustomFigureRecord");
+  if (!fields) return fail(fields.error());
+
   CustomFigureRecord record;
-  uint64_t schema = 0;
-  Status status =
-      read_unsigned(object, "schemaVersion", std::numeric_limits<uint32_t>::max(), "u32", schema);
-  if (status) status = read_text(object, "id", record.id);
-  if (status) status = read_text(object, "name", record.name);
-  if (status) status = read_text(object, "description", record.description);
-  if (status) status = read_text(object, "sourceFileName", record.sourceFileName);
-  if (status) {
-    status =
-        read_unsigned(object, "bytes", std::numeric_limits<uint64_t>::max(), "u64", record.bytes);
+  auto schema = fields->u32("schemaVersion");
+  if (!schema) return fail(schema.error());
+  record.schemaVersion = *schema;
+  for (auto [key, target] : {std::pair{"id", &record.id}, std::pair{"name", &record.name},
+                             std::pair{"description", &record.description},
+                             std::pair{"sourceFileName", &record.sourceFileName}}) {
+    auto value = fields->text(key);
+    if (!value) return fail(value.error());
+    *target = std::move(*value);
   }
-  if (status) status = read_text(object, "sha256", record.sha256);
-  if (status) status = read_text(object, "importedAt", record.importedAt);
-  if (status) status = read_text(object, "updatedAt", record.updatedAt);
-  if (status) {
-    auto config = required(object, "displayConfig");
-    if (config) {
-      record.displayConfig = **config;
-    } else {
-      status = fail(config.error());
-    }
+  auto bytes = fields->u64("bytes");
+  if (!bytes) return fail(bytes.error());
+  record.bytes = *bytes;
+  for (auto [key, target] :
+       {std::pair{"sha256", &record.sha256}, std::pair{"importedAt", &record.importedAt},
+        std::pair{"updatedAt", &record.updatedAt}}) {
+    auto value = fields->text(key);
+    if (!value) return fail(value.error());
+    *target = std::move(*value);
   }
-  if (status) {
-    const auto thumbnail = object.find("thumbnailFile");
-    if (thumbnail != object.end() && !thumbnail->is_null()) {
-      if (thumbnail->is_string()) {
-        record.thumbnailFile = thumbnail->get<std::string>();
-      } else {
-        status = fail(type_error(*thumbnail, "a string", "thumbnailFile"));
-      }
-    }
-  }
-  if (!status) return fail(status.error());
-  record.schemaVersion = static_cast<uint32_t>(schema);
+  auto config = fields->value("displayConfig");
+  if (!config) return fail(config.error());
+  record.displayConfig = std::move(*config);
+  auto thumbnail = fields->optional_text("thumbnailFile");
+  if (!thumbnail) return fail(thumbnail.error());
+  record.thumbnailFile = std::move(*thumbnail);
   return record;
 }
 
