@@ -33,6 +33,10 @@ TEST(BoundedJson, SyntaxErrorsReadAsProse) {
   EXPECT_EQ(bad.error().rfind("parse error at line 1, column", 0), 0u) << bad.error();
   EXPECT_FALSE(parse_bounded_json("1 2").has_value());
   EXPECT_FALSE(parse_bounded_json("\"\xff\"").has_value());
+  // The description quotes what was read; it stays valid text.
+  auto quoted = parse_bounded_json("[1, \xc5]");
+  ASSERT_FALSE(quoted.has_value());
+  EXPECT_TRUE(is_utf8(quoted.error())) << quoted.error();
 }
 
 TEST(RecordFields, TypedReads) {

@@ -1,5 +1,7 @@
 #include "commands/custom_figures/bounded_json.h"
 
+#include "commands/custom_figures/utf8_names.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +48,8 @@ class BoundedDomBuilder {
     if (error_.starts_with("[json.exception.")) {
       if (const auto end = error_.find("] "); end != std::string::npos) error_.erase(0, end + 2);
     }
+    // The description quotes the bytes last read, which need not be UTF-8; it is shown as text.
+    error_ = lossy_utf8(error_);
     return false;
   }
 
