@@ -1,0 +1,43 @@
+// The two places the settings object is kept: local storage (shared by both windows) and the
+// settings file. Neither write nor read ever fails towards the caller.
+import { invoke } from "../commands";
+
+export const settingsStorageKey = "kestu_pet_settings";
+
+function storage(): Storage | undefined {
+  try {
+    return globalThis.localStorage ?? undefined;
+  } catch {
+    return undefined; // storage access refused
+  }
+}
+
+/** Writes local storage first, then the settings file; failures are dropped, the next change tries again. */
+export async function persistSettings(settings: unknown): Promise<void> {
+  try {
+    storage()?.setItem(settingsStorageKey, JSON.stringify(settings));
+  } catch {
+    // full or unavailable storage
+  }
+  try {
+    await invoke("save_app_settings", { settings });
+  } catch {
+    // the file copy is retried with the next save
+  }
+}
+
+/** The settings file's object, else the local-storage copy, else null. */
+export async function readPersistedSettings(): Promise<unknown> {
+  try {
+    const saved = await invoke<unknown>("load_app_settings", {});
+    if (saved) return saved;
+  } catch {
+    // fall back to local storage
+  }
+  try {
+    const text = storage()?.getItem(settingsStorageKey);
+    return text == null ? null : (JSON.parse(text) as unknown);
+  } catch {
+    return null;
+  }
+}

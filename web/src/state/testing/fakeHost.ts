@@ -1,0 +1,104 @@
+// A stand-in for the native host in the state tests: the settings file (kept as the host keeps it,
+// compact with sorted keys), the custom-figure list and the event subscription.
+import { installFakeBridge } from "@/shell/testBridge";
+import type { CustomFigureRecord } from "../customFigureRecord";
+
+function sortKeys(value: unknown): unknown {
+  if (Array.isArray(value)) return value.map(sortKeys);
+  if (value && typeof value === "object") {
+    const entries = Object.entries(value as Record<string, unknown>).sort(([a], [b]) =>
+      a < b ? -1 : a > b ? 1 : 0,
+    );
+    return Object.fromEntries(entries.map(([key, inner]) => [key, sortKeys(inner)]));
+  }
+  return value;
+}
+
+export interface FakeHost {
+  /** The settings file's text, or null when there is none. */
+  settingsFile: string | null;
+  /** Answer of `load_app_settings` when set: a rejection text. */
+  settingsError: string | null;
+  customFigures: CustomFigureRecord[];
+  listError: string | null;
+  listenError: string | null;
+  calls: { cmd: string; args: Record<string, unknown> }[];
+  callsOf(cmd: string): { cmd: string; args: Record<string, unknown> }[];
+  savedSettings(): Record<string, unknown> | null;
+  /** Delivers an event to every listener the page subscribed for it. */
+  emit(event: string): void;
+}
+
+export function installFakeHost(): FakeHost {
+  const host: FakeHost = {
+    settingsFile: null,
+    settingsError: null,
+    customFigures: [],
+    listError: null,
+    listenError: null,
+    calls: [],
+    callsOf: (cmd) => host.calls.filter((call) => call.cmd === cmd),
+    emit: () => {},
+    savedSettings: () =>
+      host.settingsFile === null
+        ? null
+        : (JSON.parse(host.settingsFile) as Record<string, unknown>),
+  };
+  let listenerIds = 0;
+  const listeners: { event: string; channelId: number; listenerId: number }[] = [];
+  host.emit = (event) => {
+    for (const listener of listeners.filter((entry) => entry.event === event)) {
+      window.__KESTU_IPC__?.deliver(listener.channelId, {
+        event,
+        id: listener.listenerId,
+        payload: null,
+      });
+    }
+  };
+  installFakeBridge(({ cmd, args }) => {
+    host.calls.push({ cmd, args });
+    switch (cmd) {
+      case "save_app_settings":
+        host.settingsFile = JSON.stringify(sortKeys(args.settings));
+        return "null";
+      case "load_app_settings":
+        if (host.settingsError !== null) throw host.settingsError;
+        return host.settingsFile ?? "null";
+      case "list_custom_figures":
+        if (host.listError !== null) throw host.listError;
+        return JSON.stringify(host.customFigures);
+      case "plugin:event|listen":
+        if (host.listenError !== null) throw host.listenError;
+        listenerIds += 1;
+        listeners.push({
+          event: String(args.event),
+          channelId: Number(String(args.handler).replace("__CHANNEL__:", "")),
+          listenerId: listenerIds,
+        });
+        return String(listenerIds);
+      default:
+        throw `Command ${cmd} not found`;
+    }
+  });
+  return host;
+}
+
+export function customFigure(
+  id: string,
+  overrides: Partial<CustomFigureRecord> = {},
+): CustomFigureRecord {
+  return {
+    schemaVersion: 1,
+    id,
+    name: "My Figure",
+    description: "",
+    sourceFileName: "figure.glb",
+    bytes: 1234,
+    sha256: "a".repeat(64),
+    importedAt: "2024-05-06T07:08:09.123Z",
+    updatedAt: "2024-05-06T07:08:09.123Z",
+    displayConfig: {},
+    thumbnailFile: null,
+    ...overrides,
+  };
+}
