@@ -71,12 +71,15 @@ describe("control panel error screen", () => {
         ),
       );
 
+      // The boot ran once: the settings load follows the watcher's start.
+      await waitUntil(() => log.calls("load_app_settings").length === 1);
       const documentsBefore = log.requests.filter((p) => p === "/main").length;
       await Promise.all([
         page.waitForEvent("load"),
         page.getByRole("button", { name: "重新加载" }).click(),
       ]);
       assert.equal(log.requests.filter((p) => p === "/main").length, documentsBefore + 1);
+      await waitUntil(() => log.calls("load_app_settings").length === 2);
       // The whole boot runs again and fails the same way.
       await page.getByRole("heading", { name: "出错了" }).waitFor();
     } finally {
@@ -86,45 +89,37 @@ describe("control panel error screen", () => {
 });
 
 describe("boot loads", () => {
-  // Needs the custom-figure watcher and the settings loader behind the boot's two calls.
-  test(
-    "the settings load starts only after the watcher's first load and subscription settled",
-    { skip: "custom-figure watcher and settings loader not built yet" },
-    async () => {
-      let releaseList;
-      const listHeld = new Promise((resolve) => {
-        releaseList = resolve;
-      });
-      const answer = async ({ cmd }) => {
-        if (cmd === "list_custom_figures") {
-          await listHeld;
-          return { err: "custom figure store unreadable" };
-        }
-        if (cmd === "plugin:event|listen") return { err: `Command ${cmd} not allowed by ACL` };
-        return { ok: null };
-      };
-      const { page, context, log } = await harness.open("/pet", { label: "pet", answer });
-      try {
-        await page.waitForFunction(() => document.getElementById("root")?.childElementCount > 0);
-        const firstList = () => log.calls("list_custom_figures")[0];
-        await waitUntil(() => firstList() !== undefined);
-        releaseList();
-        await waitUntil(() => log.calls("load_app_settings").length > 0);
-        const answered = (cmd) => log.entries.find((e) => e.type !== "call" && e.cmd === cmd)?.seq;
-        const settingsCall = log.calls("load_app_settings")[0].seq;
-        assert.ok(
-          answered("list_custom_figures") < settingsCall,
-          "settings loaded before the list",
-        );
-        assert.ok(
-          answered("plugin:event|listen") < settingsCall,
-          "settings loaded before the subscription",
-        );
-      } finally {
-        await context.close();
+  test("the settings load starts only after the watcher's first load and subscription settled", async () => {
+    let releaseList;
+    const listHeld = new Promise((resolve) => {
+      releaseList = resolve;
+    });
+    const answer = async ({ cmd }) => {
+      if (cmd === "list_custom_figures") {
+        await listHeld;
+        return { err: "custom figure store unreadable" };
       }
-    },
-  );
+      if (cmd === "plugin:event|listen") return { err: `Command ${cmd} not allowed by ACL` };
+      return { ok: null };
+    };
+    const { page, context, log } = await harness.open("/pet", { label: "pet", answer });
+    try {
+      await page.waitForFunction(() => document.getElementById("root")?.childElementCount > 0);
+      const firstList = () => log.calls("list_custom_figures")[0];
+      await waitUntil(() => firstList() !== undefined);
+      releaseList();
+      await waitUntil(() => log.calls("load_app_settings").length > 0);
+      const answered = (cmd) => log.entries.find((e) => e.type !== "call" && e.cmd === cmd)?.seq;
+      const settingsCall = log.calls("load_app_settings")[0].seq;
+      assert.ok(answered("list_custom_figures") < settingsCall, "settings loaded before the list");
+      assert.ok(
+        answered("plugin:event|listen") < settingsCall,
+        "settings loaded before the subscription",
+      );
+    } finally {
+      await context.close();
+    }
+  });
 });
 
 async function waitUntil(condition) {

@@ -21,9 +21,10 @@ async function subscribeFromPage(page) {
   return page.evaluate(async () => {
     const deliver = window.__KESTU_IPC__.deliver;
     const delivered = new Promise((resolve) => {
+      // The page's own watcher subscribes too; this waits for the test's channel only.
       window.__KESTU_IPC__.deliver = (id, message) => {
         deliver(id, message);
-        resolve({ id, message });
+        if (id === 77) resolve({ id, message });
       };
     });
     const post = (cmd, args) => window.webkit.messageHandlers.ipc.postMessage({ cmd, args });

@@ -15,3 +15,4 @@ export {
   type EnglishName,
   type NameTable,
 } from "./nameTables";
+export { useTranslations } from "./useTranslations";
