@@ -3,32 +3,38 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { removeFakeBridge } from "@/shell/testBridge";
 import { customFigure, installFakeHost, type FakeHost } from "./testing/fakeHost";
 
-// The watcher keeps its subscription and poll per page, so every test loads the modules afresh.
-async function freshModules() {
-  vi.resetModules();
-  const watcher = await import("./customFigureWatcher");
-  const figures = await import("./customFigures/customFigureStore");
-  const registry = await import("./registry");
-  return { ...watcher, ...figures, ...registry };
-}
+import { createCustomFigureWatcher } from "./customFigureWatcher";
+import {
+  createCustomFigureStore,
+  customFiguresSignature,
+  refreshCustomFiguresIfChanged,
+  type CustomFigureStore,
+} from "./customFigures/customFigureStore";
+import { hasPetRecord, setCustomPetRecords } from "./registry";
+import { createPetStore } from "./store/usePetStore";
 
 const first = "user-00000000-0000-4000-8000-000000000001";
 const second = "user-00000000-0000-4000-8000-000000000002";
 
 let host: FakeHost;
+let useCustomFigureStore: CustomFigureStore;
+let startCustomFigureWatcher: () => Promise<void>;
 beforeEach(() => {
   vi.useFakeTimers();
   host = installFakeHost();
+  useCustomFigureStore = createCustomFigureStore();
+  startCustomFigureWatcher = createCustomFigureWatcher(useCustomFigureStore);
 });
 afterEach(() => {
+  vi.clearAllTimers();
   vi.useRealTimers();
+  setCustomPetRecords([]);
   vi.restoreAllMocks();
   removeFakeBridge();
 });
 
 describe("customFiguresSignature", () => {
   it("joins id, update time and thumbnail of every record", async () => {
-    const { customFiguresSignature } = await freshModules();
     expect(customFiguresSignature([])).toBe("");
     expect(
       customFiguresSignature([
@@ -41,7 +47,6 @@ describe("customFiguresSignature", () => {
 
 describe("custom-figure list", () => {
   it("loads the list into the store and the registry", async () => {
-    const { useCustomFigureStore, hasPetRecord } = await freshModules();
     host.customFigures = [customFigure(first)];
     const loading = useCustomFigureStore.getState().load();
     expect(useCustomFigureStore.getState().status).toBe("loading");
@@ -55,7 +60,6 @@ describe("custom-figure list", () => {
   });
 
   it("leaves the list empty when the first load fails, with the failure text", async () => {
-    const { useCustomFigureStore, hasPetRecord } = await freshModules();
     host.listError = "Permission denied";
     await useCustomFigureStore.getState().load();
     expect(useCustomFigureStore.getState()).toMatchObject({
@@ -67,7 +71,6 @@ describe("custom-figure list", () => {
   });
 
   it("keeps the last good list when a later load fails", async () => {
-    const { useCustomFigureStore, hasPetRecord } = await freshModules();
     host.customFigures = [customFigure(first)];
     await useCustomFigureStore.getState().load();
     host.listError = "Too many open files";
@@ -81,18 +84,17 @@ describe("custom-figure list", () => {
   });
 
   it("replaces the list on a quiet refresh only when it changed", async () => {
-    const { useCustomFigureStore, refreshCustomFiguresIfChanged } = await freshModules();
     host.customFigures = [customFigure(first)];
     await useCustomFigureStore.getState().load();
     const listener = vi.fn();
     useCustomFigureStore.subscribe(listener);
 
     host.customFigures = [customFigure(first, { name: "Renamed without a new time" })];
-    await refreshCustomFiguresIfChanged();
+    await refreshCustomFiguresIfChanged(useCustomFigureStore);
     expect(listener).not.toHaveBeenCalled();
 
     host.listError = "gone";
-    await refreshCustomFiguresIfChanged();
+    await refreshCustomFiguresIfChanged(useCustomFigureStore);
     expect(listener).not.toHaveBeenCalled();
 
     host.listError = null;
@@ -102,7 +104,7 @@ describe("custom-figure list", () => {
         thumbnailFile: "thumbnail.png",
       }),
     ];
-    await refreshCustomFiguresIfChanged();
+    await refreshCustomFiguresIfChanged(useCustomFigureStore);
     expect(listener).toHaveBeenCalledTimes(1);
     expect(useCustomFigureStore.getState().figures).toEqual(host.customFigures);
   });
@@ -110,7 +112,6 @@ describe("custom-figure list", () => {
 
 describe("startCustomFigureWatcher", () => {
   it("loads, subscribes once and polls every 2 s, however often it is started", async () => {
-    const { startCustomFigureWatcher, useCustomFigureStore, hasPetRecord } = await freshModules();
     await startCustomFigureWatcher();
     await startCustomFigureWatcher();
     expect(host.callsOf("list_custom_figures")).toHaveLength(2);
@@ -132,7 +133,6 @@ describe("startCustomFigureWatcher", () => {
 
   it("logs a refused subscription once and keeps polling", async () => {
     const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
-    const { startCustomFigureWatcher, useCustomFigureStore } = await freshModules();
     host.listenError = "Command plugin:event|listen not allowed by ACL";
     await startCustomFigureWatcher();
     expect(warn).toHaveBeenCalledTimes(1);
@@ -148,7 +148,6 @@ describe("startCustomFigureWatcher", () => {
   });
 
   it("recovers from a failed first load without any user action", async () => {
-    const { startCustomFigureWatcher, useCustomFigureStore } = await freshModules();
     host.listError = "busy";
     await startCustomFigureWatcher();
     expect(useCustomFigureStore.getState()).toMatchObject({ status: "error", figures: [] });
@@ -159,16 +158,14 @@ describe("startCustomFigureWatcher", () => {
   });
 
   it("lets the boot load the settings after the list, so a saved custom figure survives", async () => {
-    const { startCustomFigureWatcher } = await freshModules();
-    const { hydrateSettingsAtBoot } = await import("./settingsPersistence");
-    const { usePetStore } = await import("./store/usePetStore");
+    const usePetStore = createPetStore();
     host.customFigures = [customFigure(first, { name: "Mine" })];
     host.settingsFile = JSON.stringify({
       currentPet: { id: first },
       showcasePetIds: [first, "kestu1"],
     });
     await startCustomFigureWatcher();
-    await hydrateSettingsAtBoot();
+    await usePetStore.getState().loadSettings();
     expect(usePetStore.getState().currentPet).toMatchObject({
       id: first,
       name: "Mine",
