@@ -1,10 +1,11 @@
 // @vitest-environment jsdom
+import { renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { removeFakeBridge } from "@/shell/testBridge";
 import { useCustomFigureStore } from "./customFigures/customFigureStore";
 import { settingsStorageKey } from "./settings/persist";
 import { hydrateSettingsAtBoot } from "./settingsPersistence";
-import { settingsSyncSignature, startSettingsSync } from "./settingsSync";
+import { settingsSyncSignature, startSettingsSync, useSettingsSync } from "./settingsSync";
 import { createPetStore } from "./store/usePetStore";
 import { usePetStore } from "./store/usePetStore";
 import { installFakeHost, type FakeHost } from "./testing/fakeHost";
@@ -158,5 +159,16 @@ describe("cross-window synchronisation", () => {
     expect(host.savedSettings()).toMatchObject({ language: "zh", singleWindowSize: 1.6 });
     expect(panel.getState()).toMatchObject({ language: "zh", singleWindowSize: 1.6 });
     stops.forEach((stop) => stop());
+  });
+
+  it("polls while the hook is mounted and loads this window's store", async () => {
+    host.settingsFile = JSON.stringify({ displayMode: "showcase" });
+    const { unmount } = renderHook(() => useSettingsSync());
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(usePetStore.getState().displayMode).toBe("showcase");
+    unmount();
+    const calls = host.callsOf("load_app_settings").length;
+    await vi.advanceTimersByTimeAsync(5000);
+    expect(host.callsOf("load_app_settings")).toHaveLength(calls);
   });
 });
