@@ -1,5 +1,7 @@
 #include "common/json_text.h"
 
+#include "common/utf8.h"
+
 #include <set>
 #include <vector>
 
@@ -15,7 +17,8 @@ std::string json_error_text(const std::exception& error) {
     const auto end = text.find("] ");
     if (end != std::string_view::npos) text.remove_prefix(end + 2);
   }
-  return std::string(text);
+  // The description quotes the bytes last read, which need not be UTF-8; it is shown as text.
+  return utf8_lossy(text);
 }
 
 namespace {

@@ -19,6 +19,10 @@ TEST(JsonText, ParseReportsFaultsAsText) {
 
   EXPECT_FALSE(kestu::parse_json("{} x"));
   EXPECT_EQ(kestu::parse_json(" [1,2] \n").value(), json::array({1, 2}));
+  // The description quotes the bytes last read; it stays valid text.
+  auto quoted = kestu::parse_json("[1, \xc5]");
+  ASSERT_FALSE(quoted);
+  EXPECT_EQ(quoted.error().find('\xc5'), std::string::npos) << quoted.error();
 }
 
 TEST(JsonText, DuplicateKeysRefusedOnlyWhenAsked) {

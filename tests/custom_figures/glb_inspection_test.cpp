@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "commands/custom_figures/glb_inspect.h"
+#include "common/utf8.h"
+#include "custom_figures/command_calls.h"
 #include "support/glb_builder.h"
 #include "support/scratch_dir.h"
 
@@ -26,7 +28,7 @@ class GlbInspection : public ::testing::Test {
   CustomGlbInspection inspect_bytes(const std::string& bytes, const std::string& name = "m.glb") {
     const auto path = dir_ / name;
     std::ofstream(path, std::ios::binary) << bytes;
-    auto result = inspect_custom_model_source(path);
+    auto result = inspect_custom_model_source_path(path);
     EXPECT_TRUE(result.has_value()) << result.error();
     return result.value_or(CustomGlbInspection{});
   }
@@ -104,6 +106,11 @@ std::vector<StructureCase> structure_cases() {
        GlbClassification::invalid,
        {"GLB JSON chunk is invalid: "},
        true},
+      {"bytes that are no text",
+       GlbBuilder().json_text("[1, \xc5]").bytes(),
+       GlbClassification::invalid,
+       {"GLB JSON chunk is invalid: "},
+       true},
       {"binary chunk first",
        GlbBuilder().bin("abcd").json_text(json_text).bytes(),
        GlbClassification::ready,
@@ -130,6 +137,7 @@ TEST_F(GlbInspection, ContainerStructure) {
     const CustomGlbInspection result = inspect_bytes(c.bytes);
     EXPECT_EQ(result.classification, c.classification);
     EXPECT_EQ(result.bytes, c.bytes.size());
+    for (const std::string& error : result.errors) EXPECT_TRUE(kestu::is_valid_utf8(error));
     if (c.prefix) {
       ASSERT_EQ(result.errors.size(), 1u);
       EXPECT_THAT(result.errors[0], StartsWith(c.errors[0]));
@@ -160,7 +168,7 @@ TEST_F(GlbInspection, DeepNestingIsAnErrorNotACrash) {
   const std::string brackets(4 * 1024 * 1024, '[');
   const auto result = inspect_bytes(GlbBuilder().json_text(brackets).bytes());
   ASSERT_EQ(result.errors.size(), 1u);
-  EXPECT_EQ(result.errors[0], "GLB JSON chunk is invalid: JSON nesting is deeper than 128 levels");
+  EXPECT_EQ(result.errors[0], "GLB JSON chunk is invalid: recursion limit exceeded");
 
   // Nesting inside extras up to the limit is fine.
   json document = minimal_gltf();
@@ -404,26 +412,27 @@ TEST_F(GlbInspection, ManyEmptyChunksAreWalkedWithFewReads) {
 
 TEST_F(GlbInspection, SourceCheck) {
   kestu::testing::GlbBuilder().json(minimal_gltf()).write(dir_ / "upper.GLB");
-  EXPECT_TRUE(inspect_custom_model_source(dir_ / "upper.GLB").has_value());
+  EXPECT_TRUE(inspect_custom_model_source_path(dir_ / "upper.GLB").has_value());
 
   for (const char* name : {"model.gltf", ".glb", "model", "model.gl\xff", "model.glb.txt"}) {
     SCOPED_TRACE(name);
     GlbBuilder().json(minimal_gltf()).write(dir_ / name);
-    auto result = inspect_custom_model_source(dir_ / name);
+    auto result = inspect_custom_model_source_path(dir_ / name);
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error(), "Select a .glb file");
   }
 
   std::filesystem::create_directory(dir_ / "folder.glb");
-  EXPECT_EQ(inspect_custom_model_source(dir_ / "folder.glb").error(),
+  EXPECT_EQ(inspect_custom_model_source_path(dir_ / "folder.glb").error(),
             "Selected path is not a file");
   ASSERT_EQ(::mkfifo((dir_ / "pipe.glb").c_str(), 0600), 0);
-  EXPECT_EQ(inspect_custom_model_source(dir_ / "pipe.glb").error(), "Selected path is not a file");
-  EXPECT_EQ(inspect_custom_model_source(dir_ / "missing.glb").error(),
+  EXPECT_EQ(inspect_custom_model_source_path(dir_ / "pipe.glb").error(),
+            "Selected path is not a file");
+  EXPECT_EQ(inspect_custom_model_source_path(dir_ / "missing.glb").error(),
             "No such file or directory (os error 2)");
   // A link is followed.
   std::filesystem::create_symlink(dir_ / "upper.GLB", dir_ / "link.glb");
-  EXPECT_EQ(inspect_custom_model_source(dir_ / "link.glb")->classification,
+  EXPECT_EQ(inspect_custom_model_source_path(dir_ / "link.glb")->classification,
             GlbClassification::ready);
 }
 
@@ -492,6 +501,28 @@ TEST(GlbInspectionJson, ReadFaultsUseTheReadersDescriptions) {
     ASSERT_FALSE(read.has_value()) << c.error;
     EXPECT_EQ(read.error(), c.error);
   }
+}
+
+}  // namespace
+}  // namespace kestu::commands
+
+namespace kestu::commands {
+namespace {
+
+TEST(InspectCommand, AnswersTheInspectionFromThePage) {
+  kestu::testing::RecordingApp app;
+  const auto path = app.root() / "figure.glb";
+  kestu::testing::GlbBuilder().json(kestu::testing::minimal_gltf()).write(path);
+  auto answer =
+      kestu::testing::call_command(app, "inspect_custom_model_source", {{"sourcePath", path}});
+  ASSERT_TRUE(answer.ok) << answer.err.value_or("");
+  EXPECT_EQ(answer.ok->rfind(R"({"classification":"ready","bytes":)", 0), 0u) << *answer.ok;
+  EXPECT_EQ(answer.json()["counts"]["triangles"], 12);
+
+  answer = kestu::testing::call_command(app, "inspect_custom_model_source",
+                                        {{"sourcePath", (app.root() / "x.gltf").string()}});
+  EXPECT_EQ(answer.err, "Select a .glb file");
+  EXPECT_TRUE(app.events.empty());
 }
 
 }  // namespace

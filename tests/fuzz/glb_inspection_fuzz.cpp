@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "commands/custom_figures/bounded_json.h"
 #include "commands/custom_figures/glb_inspect.h"
-#include "commands/custom_figures/utf8_names.h"
+#include "common/json_text.h"
+#include "common/utf8.h"
 #include "support/glb_builder.h"
 
 namespace {
@@ -49,11 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!result.errors.empty() && !refuses_import(result.classification)) std::abort();
   if (result.warnings.size() > 1) std::abort();
   for (const std::string& error : result.errors) {
-    if (!is_utf8(error)) std::abort();  // answered to the page as text
+    if (!kestu::is_valid_utf8(error)) std::abort();  // answered to the page as text
   }
 
   const std::string file_form = to_ordered_json(result).dump(2);
-  auto parsed = parse_bounded_json(file_form);
+  auto parsed = kestu::parse_json(file_form);
   if (!parsed) std::abort();
   auto read_back = deserialize_glb_inspection(*parsed);
   if (!read_back || !(*read_back == result)) std::abort();

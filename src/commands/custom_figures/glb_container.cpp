@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "commands/custom_figures/bounded_json.h"
 #include "commands/custom_figures/glb_inspect.h"
 #include "common/file_io.h"
+#include "common/json_text.h"
 
 namespace kestu::commands {
 
@@ -144,9 +144,8 @@ Result<GlbContainerScan> scan_glb_container(int fd, std::uint64_t size,
       if (*body < text.size()) return fail("failed to fill whole buffer");
       std::size_t used = text.size();
       while (used > 0 && is_json_padding(text[used - 1])) --used;
-      auto document = parse_bounded_json(
-          std::string_view(reinterpret_cast<const char*>(text.data()), used),
-          {.max_depth = kGltfMaxNesting, .duplicate_keys = DuplicateKeys::keep_last});
+      auto document = parse_json(std::string_view(reinterpret_cast<const char*>(text.data()), used),
+                                 {.max_depth = kGltfMaxNesting, .refuse_duplicate_keys = false});
       if (!document) {
         errors.push_back("GLB JSON chunk is invalid: " + document.error());
         break;

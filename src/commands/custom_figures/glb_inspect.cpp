@@ -134,7 +134,7 @@ Result<CustomGlbInspection> inspect_glb_file(const std::filesystem::path& path) 
   return inspect_glb_descriptor(opened->fd.get(), opened->size);
 }
 
-Result<CustomGlbInspection> inspect_custom_model_source(const std::filesystem::path& path) {
+Result<CustomGlbInspection> inspect_custom_model_source_path(const std::filesystem::path& path) {
   if (!has_extension(path, "glb")) return fail("Select a .glb file");
   return inspect_glb_file(path);
 }

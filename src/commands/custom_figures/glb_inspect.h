@@ -20,10 +20,10 @@ inline constexpr std::uint64_t kGlbConfirmWarningBytes = 157'286'400;  // 150 Mi
 inline constexpr std::uint64_t kGlbRecommendedBytes = 83'886'080;      // 80 MiB
 inline constexpr std::uint64_t kGlbJsonChunkLimitBytes = 33'554'432;   // 32 MiB
 // glTF documents are shallow (nodes refer to each other by index); this bounds hostile ones.
-inline constexpr std::size_t kGltfMaxNesting = 128;
+inline constexpr int kGltfMaxNesting = 128;
 
 // The source check ("Select a .glb file") and then the inspection.
-Result<CustomGlbInspection> inspect_custom_model_source(const std::filesystem::path& path);
+Result<CustomGlbInspection> inspect_custom_model_source_path(const std::filesystem::path& path);
 // The inspection without the extension rule.
 Result<CustomGlbInspection> inspect_glb_file(const std::filesystem::path& path);
 // The inspection of a regular file already open (read with positioned reads, so the

@@ -6,7 +6,7 @@ namespace kestu::commands {
 
 Result<CustomGlbInspection> inspect_custom_model_source(shell::AppHandle&,
                                                         const std::string& source_path) {
-  return inspect_custom_model_source(std::filesystem::path(source_path));
+  return inspect_custom_model_source_path(std::filesystem::path(source_path));
 }
 
 }  // namespace kestu::commands

@@ -5,8 +5,8 @@
 
 #include <cerrno>
 
-#include "commands/custom_figures/utf8_names.h"
 #include "common/file_io.h"
+#include "common/utf8.h"
 
 namespace kestu::commands {
 
@@ -44,7 +44,7 @@ bool has_extension(const std::filesystem::path& path, std::string_view lower_asc
   const auto dot = name.rfind('.');
   if (dot == std::string::npos || dot == 0) return false;
   const std::string_view extension = std::string_view(name).substr(dot + 1);
-  if (!is_utf8(extension) || extension.size() != lower_ascii.size()) return false;
+  if (!is_valid_utf8(extension) || extension.size() != lower_ascii.size()) return false;
   for (std::size_t i = 0; i < extension.size(); ++i) {
     char c = extension[i];
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -55,7 +55,7 @@ bool has_extension(const std::filesystem::path& path, std::string_view lower_asc
 
 std::optional<std::string> utf8_file_name(const std::filesystem::path& path) {
   std::string name = last_component(path);
-  if (name.empty() || !is_utf8(name)) return std::nullopt;
+  if (name.empty() || !is_valid_utf8(name)) return std::nullopt;
   return name;
 }
 
