@@ -1,6 +1,7 @@
 // The application's commands. A command joins the table when its body exists: add one line with
 // its name, body and arguments (in the order the call carries them). Every other name is answered
 // with "Command <name> not found".
+#include "commands/custom_figures/import_commands.h"
 #include "commands/custom_figures/inspect_source_command.h"
 #include "main/command_entry.h"
 #include "main/exit_app.h"
@@ -15,6 +16,11 @@ constexpr CommandEntry kCommands[] = {
     main_command<&commands::exit_app>("exit_app"),
     main_command<&commands::inspect_custom_model_source, Text<"sourcePath">>(
         "inspect_custom_model_source"),
+    main_command<&commands::import_custom_model, Text<"sourcePath">>("import_custom_model"),
+    main_command<&commands::cancel_custom_model_import, Text<"operationId">>(
+        "cancel_custom_model_import"),
+    main_command<&commands::save_custom_figure_metadata, Text<"operationId">, Text<"name">,
+                 Text<"description">, Json<"displayConfig">>("save_custom_figure_metadata"),
 };
 
 constexpr NameIndex kIndex = index_by_length(kCommands);

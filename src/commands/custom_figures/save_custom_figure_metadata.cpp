@@ -1,0 +1,90 @@
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <cerrno>
+#include <iostream>
+
+#include "commands/custom_figures/change_event.h"
+#include "commands/custom_figures/figure_ids.h"
+#include "commands/custom_figures/import_commands.h"
+#include "commands/custom_figures/metadata_checks.h"
+#include "commands/custom_figures/store_paths.h"
+#include "common/file_io.h"
+#include "common/timestamp.h"
+
+namespace kestu::commands {
+
+namespace {
+
+// "prepared.json" holds an inspection, whose lists are bounded by the 32 MiB JSON chunk.
+constexpr std::size_t kPreparedImportMaxBytes = 64 * 1024 * 1024;
+
+// Moves the staging folder into place in one rename that never replaces an existing folder
+// (a plain rename would silently replace an empty one).
+Status rename_into_place(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+    return fail(os_error_text(errno));
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<CustomFigureRecord> save_custom_figure_metadata(shell::AppHandle& app,
+                                                       const std::string& operation_id,
+                                                       const std::string& name,
+                                                       const std::string& description,
+                                                       const nlohmann::json& display_config) {
+  if (auto valid = validate_operation_id(operation_id); !valid) return fail(valid.error());
+  if (auto valid = validate_figure_metadata(name, description, display_config); !valid) {
+    return fail(valid.error());
+  }
+  auto root = custom_models_root(app);
+  if (!root) return fail(root.error());
+  const std::filesystem::path staging = staging_root(*root) / operation_id;
+  if (auto checked = check_store_folder(staging); !checked) return fail(checked.error());
+  auto text = read_regular_file(staging / kPreparedImportFile, kPreparedImportMaxBytes);
+  if (!text) return fail(text.error());
+  auto prepared = deserialize_prepared_import_metadata(*text);
+  if (!prepared) return fail(prepared.error());
+  if (prepared->operationId != operation_id) {
+    return fail("Prepared import metadata does not match the operation");
+  }
+  if (auto valid = validate_custom_figure_id(prepared->proposedId); !valid) {
+    return fail(valid.error());
+  }
+  const std::filesystem::path figure_folder = *root / prepared->proposedId;
+  std::error_code error;
+  (void)std::filesystem::status(figure_folder, error);
+  if (!error) return fail("A custom figure with this ID already exists");
+
+  CustomFigureRecord record{
+      .schemaVersion = kCustomFigureSchemaVersion,
+      .id = prepared->proposedId,
+      .name = std::string(trim_text_field(name)),
+      .description = std::string(trim_text_field(description)),
+      .sourceFileName = prepared->sourceFileName,
+      .bytes = prepared->bytes,
+      .sha256 = prepared->sha256,
+      .importedAt = prepared->importedAt,
+      .updatedAt = now_timestamp(),
+      .displayConfig = display_config,
+      .thumbnailFile = prepared->packageThumbnailFile,
+  };
+  if (auto written = write_custom_figure_record(staging / kFigureRecordFile, record); !written) {
+    return fail(written.error());
+  }
+  // "prepared.json" goes only once the figure is in place: a failed rename leaves an import
+  // that can still be committed (or cancelled).
+  if (auto moved = rename_into_place(staging, figure_folder); !moved) return fail(moved.error());
+  if (::unlink((figure_folder / kPreparedImportFile).c_str()) != 0) {
+    // The figure is committed either way; a stale prepared.json in its folder is read by nothing.
+    std::cerr << "Failed to remove " << kPreparedImportFile << " of " << record.id << ": "
+              << os_error_text(errno) << "\n";
+  }
+  (void)sync_directory(*root);
+  emit_custom_figures_changed(app);
+  return record;
+}
+
+}  // namespace kestu::commands

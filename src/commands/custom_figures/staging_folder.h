@@ -1,0 +1,35 @@
+#pragma once
+// One import operation's folder below .staging. Until keep() is called, destroying the object
+// removes the folder with everything in it, so every failure of an import leaves nothing behind.
+#include <filesystem>
+#include <string>
+
+#include "common/result.h"
+
+namespace kestu::commands {
+
+class StagingFolder {
+ public:
+  // Creates <store root>/.staging/<operation id> (with missing parents); the file system's
+  // message on failure.
+  static Result<StagingFolder> create(const std::filesystem::path& root,
+                                      const std::string& operation_id);
+
+  StagingFolder(StagingFolder&& other) noexcept;
+  StagingFolder& operator=(StagingFolder&&) = delete;
+  StagingFolder(const StagingFolder&) = delete;
+  ~StagingFolder();
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+  // The staged import is complete: leave the folder in place.
+  void keep() { keep_ = true; }
+
+ private:
+  explicit StagingFolder(std::filesystem::path path) : path_(std::move(path)) {}
+
+  std::filesystem::path path_;
+  bool keep_ = false;
+};
+
+}  // namespace kestu::commands
