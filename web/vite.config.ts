@@ -1,6 +1,22 @@
 import { defineConfig } from "vitest/config";
 import react from "@vitejs/plugin-react";
 import { fileURLToPath } from "node:url";
+import { copyFileSync, mkdirSync } from "node:fs";
+import type { Plugin } from "vite";
+
+// three's own Draco decoder, served from the embedded assets under /draco/ (never a CDN).
+function dracoDecoder(): Plugin {
+  const source = fileURLToPath(new URL("./node_modules/three/examples/jsm/libs/draco/gltf/", import.meta.url));
+  const files = ["draco_decoder.wasm", "draco_wasm_wrapper.js"];
+  return {
+    name: "kestu-draco-decoder",
+    writeBundle(options) {
+      const target = `${options.dir ?? "dist"}/draco`;
+      mkdirSync(target, { recursive: true });
+      for (const file of files) copyFileSync(source + file, `${target}/${file}`);
+    },
+  };
+}
 
 // Two library chunks that both windows preload: React with the store library, and React DOM
 // with three.js and its React renderer. The display window's own code stays a lazy chunk.
@@ -14,7 +30,7 @@ function libraryChunk(id: string): string | undefined {
 const officialAssetHost = process.env.KESTU_OFFICIAL_ASSET_HOST ?? "assets.vellicor.app";
 
 export default defineConfig({
-  plugins: [react()],
+  plugins: [react(), dracoDecoder()],
   resolve: { alias: { "@": fileURLToPath(new URL("./src", import.meta.url)) } },
   define: { __OFFICIAL_ASSET_HOST__: JSON.stringify(officialAssetHost) },
   build: {

@@ -1,0 +1,45 @@
+import { useEffect, useMemo, useRef } from "react";
+import { useFrame } from "@react-three/fiber";
+import { AdditiveBlending, type Points } from "three";
+import type { EffectiveMode } from "../stage/camera";
+import { boundedTimeStep } from "../stage/autoRotation";
+import { particlePositions, selfRotation, type EffectMode } from "./effectPresets";
+import { createParticleSprite } from "./particleSprite";
+
+export interface ParticleFieldProps {
+  mode: EffectMode;
+  effectiveMode: EffectiveMode;
+  count: number;
+  size: number;
+  color: string;
+  opacity: number;
+}
+
+/** A slowly turning cloud of soft additive particles, laid out the same way every time. */
+export function ParticleField({ mode, effectiveMode, count, size, color, opacity }: ParticleFieldProps) {
+  const positions = useMemo(() => particlePositions(mode, effectiveMode, count), [mode, effectiveMode, count]);
+  const sprite = useMemo(() => createParticleSprite(), []);
+  useEffect(() => () => sprite?.dispose(), [sprite]);
+  const points = useRef<Points>(null);
+  useFrame((_, delta) => {
+    if (points.current) points.current.rotation.y += selfRotation[mode] * boundedTimeStep(delta);
+  });
+  return (
+    <points ref={points}>
+      <bufferGeometry key={positions.length + mode + effectiveMode}>
+        <bufferAttribute attach="attributes-position" args={[positions, 3]} />
+      </bufferGeometry>
+      <pointsMaterial
+        map={sprite}
+        color={color}
+        size={size}
+        sizeAttenuation
+        transparent
+        opacity={opacity}
+        alphaTest={0.02}
+        depthWrite={false}
+        blending={AdditiveBlending}
+      />
+    </points>
+  );
+}

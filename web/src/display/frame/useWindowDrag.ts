@@ -1,0 +1,112 @@
+import { useEffect } from "react";
+import { PhysicalPosition, type ShellWindow } from "@/shell";
+import { usePetStore } from "@/state/store";
+import { logger } from "@/state/logger";
+import type { EffectiveMode } from "../stage/camera";
+import { hasMoved, isClick } from "./clickClassifier";
+
+interface Press {
+  time: number;
+  clientX: number;
+  clientY: number;
+  screenX: number;
+  screenY: number;
+  moved: boolean;
+  dragging: boolean;
+  draggable: boolean;
+  start: { x: number; y: number } | null;
+  nativeDrag: "none" | "started" | "failed";
+}
+
+function isIgnoredTarget(target: EventTarget | null): boolean {
+  if (!(target instanceof Element)) return false;
+  return target.closest("button, input, .settings-overlay") !== null;
+}
+
+/**
+ * Drags the frameless window by any empty spot; a short unmoved click in the single view starts
+ * the figure's reaction (unless the figure's own click already did).
+ */
+export function useWindowDrag(
+  mode: EffectiveMode,
+  interact: () => void,
+  handle: ShellWindow | null,
+  savePosition: (x: number, y: number) => void,
+) {
+  useEffect(() => {
+    let press: Press | null = null;
+
+    const onDown = (e: PointerEvent) => {
+      if (e.button !== 0 || isIgnoredTarget(e.target)) return;
+      const current: Press = {
+        time: performance.now(),
+        clientX: e.clientX,
+        clientY: e.clientY,
+        screenX: e.screenX,
+        screenY: e.screenY,
+        moved: false,
+        dragging: false,
+        draggable: !e.ctrlKey && !e.shiftKey && handle !== null,
+        start: null,
+        nativeDrag: "none",
+      };
+      press = current;
+      handle?.outerPosition().then(
+        (p) => {
+          current.start = { x: p.x, y: p.y };
+        },
+        () => undefined,
+      );
+    };
+
+    const onMove = (e: PointerEvent) => {
+      const p = press;
+      if (!p) return;
+      if (!p.moved && hasMoved(e.clientX - p.clientX, e.clientY - p.clientY)) p.moved = true;
+      if (!p.moved || !p.draggable || !handle) return;
+      e.preventDefault();
+      p.dragging = true;
+      if (p.nativeDrag === "none") {
+        p.nativeDrag = "started";
+        handle.startDragging().catch((error: unknown) => {
+          logger.warn("Native window drag failed, falling back to manual drag", error);
+          p.nativeDrag = "failed";
+        });
+        return;
+      }
+      if (p.nativeDrag === "started" || !p.start) return;
+      const x = Math.round(p.start.x + e.screenX - p.screenX);
+      const y = Math.round(p.start.y + e.screenY - p.screenY);
+      handle.setPosition(new PhysicalPosition(x, y)).catch((error: unknown) => logger.warn("Manual window drag failed", error));
+    };
+
+    const onUp = (e: PointerEvent) => {
+      const p = press;
+      press = null;
+      if (!p) return;
+      if (p.dragging) {
+        handle?.outerPosition().then(
+          (position) => savePosition(position.x, position.y),
+          () => undefined,
+        );
+        return;
+      }
+      if (mode !== "single" || e.ctrlKey || e.shiftKey || isIgnoredTarget(e.target)) return;
+      if (!isClick(performance.now() - p.time, p.moved)) return;
+      // The figure's own click (which also plays its sound) follows this release; start the
+      // reaction here only when that did not happen, so one click makes one reaction.
+      setTimeout(() => {
+        if (!usePetStore.getState().isInteracting) interact();
+      }, 0);
+    };
+
+    window.addEventListener("pointerdown", onDown, true);
+    window.addEventListener("pointermove", onMove, true);
+    window.addEventListener("pointerup", onUp, true);
+    return () => {
+      window.removeEventListener("pointerdown", onDown, true);
+      window.removeEventListener("pointermove", onMove, true);
+      window.removeEventListener("pointerup", onUp, true);
+    };
+  }, [mode, interact, handle, savePosition]);
+}

@@ -1,0 +1,117 @@
+import { useCallback, useEffect, useRef } from "react";
+import { getCurrentWindow, invoke, LogicalSize, PhysicalPosition, type ShellWindow } from "@/shell";
+import { logger } from "@/state/logger";
+import type { EffectiveMode } from "../stage/camera";
+import { defaultPlace, keepCentre, keepInside, resizeMargin, restoreMargin, windowSize } from "./windowGeometry";
+import { displayWorkArea } from "./workArea";
+
+function acquireWindow(): ShellWindow | null {
+  try {
+    return getCurrentWindow();
+  } catch (error) {
+    logger.error("Failed to acquire current display window handle", error);
+    return null;
+  }
+}
+
+/** Sizes the display window from the size factor and keeps it placed inside the work area. */
+export function useWindowPlacement(mode: EffectiveMode, singleFactor: number, showcaseFactor: number) {
+  const handle = useRef<ShellWindow | null | undefined>(undefined);
+  if (handle.current === undefined) handle.current = acquireWindow();
+  // Sizing waits for the placement of the same mode, so a restored position is applied
+  // before the first resize; only later resizes keep the window's centre.
+  const placement = useRef<Promise<void>>(Promise.resolve());
+  const sized = useRef(false);
+
+  const savePosition = useCallback((x: number, y: number) => {
+    invoke("save_window_position", { x, y }).catch(() => undefined);
+  }, []);
+
+  const keepInsideWorkArea = useCallback(
+    async (margin: number, save: boolean) => {
+      const win = handle.current;
+      if (!win) return;
+      try {
+        const area = await displayWorkArea();
+        if (!area) return;
+        const [position, size] = await Promise.all([win.outerPosition(), win.outerSize()]);
+        const next = keepInside(position, size, area, margin);
+        if (next.x === position.x && next.y === position.y) return;
+        await win.setPosition(new PhysicalPosition(next.x, next.y));
+        if (save) savePosition(next.x, next.y);
+      } catch (error) {
+        logger.warn("Failed to keep display window inside work area", error);
+      }
+    },
+    [savePosition],
+  );
+
+  const placeAtDefault = useCallback(
+    async (placeMode: EffectiveMode, save: boolean) => {
+      const win = handle.current;
+      if (!win) return;
+      try {
+        const area = await displayWorkArea();
+        if (!area) return;
+        const size = await win.outerSize();
+        const next = defaultPlace(placeMode, size, area);
+        await win.setPosition(new PhysicalPosition(next.x, next.y));
+        if (save) savePosition(next.x, next.y);
+      } catch (error) {
+        logger.warn("Failed to place display window at default position", error);
+      }
+    },
+    [savePosition],
+  );
+
+  useEffect(() => {
+    placement.current = (async () => {
+      let saved: [number, number] | null = null;
+      try {
+        saved = await invoke<[number, number] | null>("load_window_position");
+      } catch {
+        saved = null;
+      }
+      const win = handle.current;
+      if (saved && win) {
+        try {
+          await win.setPosition(new PhysicalPosition(saved[0], saved[1]));
+        } catch (error) {
+          logger.warn("Failed to keep display window inside work area", error);
+        }
+        await keepInsideWorkArea(restoreMargin, true);
+      } else {
+        await placeAtDefault(mode, true);
+      }
+    })();
+  }, [mode, keepInsideWorkArea, placeAtDefault]);
+
+  useEffect(() => {
+    let cancelled = false;
+    void (async () => {
+      await placement.current;
+      const win = handle.current;
+      if (!win || cancelled) return;
+      const first = !sized.current;
+      sized.current = true;
+      try {
+        const [position, size] = await Promise.allSettled([win.outerPosition(), win.outerSize()]);
+        const target = windowSize(mode, mode === "showcase" ? showcaseFactor : singleFactor);
+        await win.setSize(new LogicalSize(target.width, target.height));
+        if (!first && position.status === "fulfilled" && size.status === "fulfilled") {
+          const newSize = await win.outerSize();
+          const next = keepCentre(position.value, size.value, newSize);
+          await win.setPosition(new PhysicalPosition(next.x, next.y));
+        }
+      } catch (error) {
+        logger.warn("Failed to set display window size", error);
+      }
+      await keepInsideWorkArea(resizeMargin(mode), true);
+    })();
+    return () => {
+      cancelled = true;
+    };
+  }, [mode, singleFactor, showcaseFactor, keepInsideWorkArea]);
+
+  return { handle: handle.current, savePosition };
+}

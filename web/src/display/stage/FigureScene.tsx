@@ -1,0 +1,86 @@
+import { Suspense, useCallback, useEffect, useRef, useState } from "react";
+import { Canvas, type RootState } from "@react-three/fiber";
+import { LinearToneMapping } from "three";
+import { findBackdrop } from "@/state/registry";
+import { usePetStore } from "@/state/store";
+import { logger } from "@/state/logger";
+import { readDisplayConfig } from "../figure/displayConfig";
+import { CameraRig } from "./CameraRig";
+import { LoadingIndicator } from "./LoadingIndicator";
+import { StageBackdrop } from "./StageBackdrop";
+import { StageGroup } from "./StageGroup";
+import { StageLights } from "./StageLights";
+import { defaultCameraDistance, effectiveDisplayMode, polarAngle, showcaseZoom, singleFieldOfView, type EffectiveMode } from "./camera";
+import { usePointerGestures } from "./usePointerGestures";
+
+function StageContent({ mode }: { mode: EffectiveMode }) {
+  const currentPet = usePetStore((s) => s.currentPet);
+  const viewResetNonce = usePetStore((s) => s.viewResetNonce);
+  const materialStyle = usePetStore((s) => s.materialStyle);
+  const softness = usePetStore((s) => s.displayHighlightSoftness);
+  const backdropId = usePetStore((s) => (mode === "showcase" ? s.showcaseBackdropId : s.singleBackdropId));
+  const startYaw = readDisplayConfig(currentPet?.displayConfig).defaultRotationY;
+
+  const [yaw, setYaw] = useState(startYaw);
+  const [tilt, setTilt] = useState(0);
+  const [distance, setDistance] = useState(defaultCameraDistance);
+  const view = useRef({ yaw, tilt, distance });
+  view.current = { yaw, tilt, distance };
+  const getView = useCallback(() => view.current, []);
+
+  useEffect(() => {
+    setYaw(startYaw);
+    setTilt(0);
+    setDistance(defaultCameraDistance);
+  }, [viewResetNonce, currentPet?.id, startYaw]);
+
+  usePointerGestures({ mode, getView, setYaw, setTilt, setDistance });
+  const backdrop = findBackdrop(backdropId);
+
+  return (
+    <>
+      <CameraRig polar={polarAngle} distance={distance} mode={mode} />
+      <StageBackdrop mode={backdrop.mode} color={backdrop.color} gradientTop={backdrop.gradientFrom} gradientBottom={backdrop.gradientTo} />
+      <StageLights materialStyle={materialStyle} softness={softness} />
+      <Suspense fallback={<LoadingIndicator />}>
+        <StageGroup mode={mode} yaw={yaw} tilt={tilt} />
+      </Suspense>
+    </>
+  );
+}
+
+/** The transparent WebGL canvas of the display window. */
+export function FigureScene() {
+  const displayMode = usePetStore((s) => s.displayMode);
+  const showcaseIds = usePetStore((s) => s.showcasePetIds);
+  const brightness = usePetStore((s) => s.displayBrightness);
+  const saturation = usePetStore((s) => s.displaySaturation);
+  const contrast = usePetStore((s) => s.displayContrast);
+  const mode = effectiveDisplayMode(displayMode, showcaseIds);
+
+  const onCreated = useCallback((state: RootState) => {
+    state.gl.toneMapping = LinearToneMapping;
+    state.gl.toneMappingExposure = 1.04;
+    state.gl.domElement.addEventListener("webglcontextlost", (event) => {
+      event.preventDefault();
+      logger.warn("WebGL context lost in display window");
+    });
+  }, []);
+
+  return (
+    <Canvas
+      key={mode}
+      orthographic={mode === "showcase"}
+      camera={mode === "showcase" ? { zoom: showcaseZoom } : { fov: singleFieldOfView }}
+      gl={{ alpha: true, antialias: true, powerPreference: "high-performance" }}
+      dpr={[1, 1.5]}
+      onCreated={onCreated}
+      style={{
+        background: "transparent",
+        filter: `brightness(${brightness}) saturate(${saturation}) contrast(${contrast})`,
+      }}
+    >
+      <StageContent mode={mode} />
+    </Canvas>
+  );
+}
