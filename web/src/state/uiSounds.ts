@@ -21,8 +21,14 @@ export const uiSoundShapes: Record<"pop" | "boing" | "click" | "hello", SoundSha
     volume: 0.3,
     wave: "sine",
     length: 0.1,
-    frequency: [{ at: 0, value: 800 }, { at: 0.1, value: 100, ramp: "exponential" }],
-    gain: (v) => [{ at: 0, value: v }, { at: 0.1, value: 0.01, ramp: "exponential" }],
+    frequency: [
+      { at: 0, value: 800 },
+      { at: 0.1, value: 100, ramp: "exponential" },
+    ],
+    gain: (v) => [
+      { at: 0, value: v },
+      { at: 0.1, value: 0.01, ramp: "exponential" },
+    ],
   },
   boing: {
     volume: 0.3,
@@ -44,7 +50,10 @@ export const uiSoundShapes: Record<"pop" | "boing" | "click" | "hello", SoundSha
     wave: "square",
     length: 0.05,
     frequency: [{ at: 0, value: 600 }],
-    gain: (v) => [{ at: 0, value: v }, { at: 0.05, value: 0.01, ramp: "exponential" }],
+    gain: (v) => [
+      { at: 0, value: v },
+      { at: 0.05, value: 0.01, ramp: "exponential" },
+    ],
   },
   hello: {
     volume: 0.25,
@@ -66,7 +75,8 @@ export const uiSoundShapes: Record<"pop" | "boing" | "click" | "hello", SoundSha
 function schedule(param: AudioParam, steps: Step[], t: number): void {
   for (const step of steps) {
     if (step.ramp === "linear") param.linearRampToValueAtTime(step.value, t + step.at);
-    else if (step.ramp === "exponential") param.exponentialRampToValueAtTime(step.value, t + step.at);
+    else if (step.ramp === "exponential")
+      param.exponentialRampToValueAtTime(step.value, t + step.at);
     else param.setValueAtTime(step.value, t + step.at);
   }
 }
@@ -74,7 +84,10 @@ function schedule(param: AudioParam, steps: Step[], t: number): void {
 type AudioContextClass = typeof AudioContext;
 
 function audioContextClass(): AudioContextClass | undefined {
-  const w = window as unknown as { AudioContext?: AudioContextClass; webkitAudioContext?: AudioContextClass };
+  const w = window as unknown as {
+    AudioContext?: AudioContextClass;
+    webkitAudioContext?: AudioContextClass;
+  };
   return w.AudioContext ?? w.webkitAudioContext;
 }
 

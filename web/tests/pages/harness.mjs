@@ -80,12 +80,20 @@ export class Harness {
    * none). `answer(call)` answers the page's calls: {ok: value} (sent as JSON text), {err: text},
    * or a promise of either; `answer: null` leaves the page without a message handler, as in an
    * ordinary browser. `host` (a NativeHost) answers instead of `answer`. `origin` picks a variant.
+   * `viewport` sizes the window; `prepare(page)` runs before the page loads.
    */
   async open(
     pagePath,
-    { label = null, answer = defaultAnswer, host = null, origin = this.origin } = {},
+    {
+      label = null,
+      answer = defaultAnswer,
+      host = null,
+      origin = this.origin,
+      viewport = { width: 1200, height: 800 },
+      prepare = null,
+    } = {},
   ) {
-    const context = await this.browser.newContext({ viewport: { width: 1200, height: 800 } });
+    const context = await this.browser.newContext({ viewport });
     const page = await context.newPage();
     const log = new PageLog(page);
     const bridge = host !== null || answer !== null;
@@ -114,6 +122,8 @@ export class Harness {
       });
     }
     await page.addInitScript(pageInitScript, { label, bridge });
+    // `prepare(page)` runs before the page loads (routes, further init scripts).
+    if (prepare) await prepare(page);
     await page.goto(origin + pagePath);
     return { page, context, log };
   }

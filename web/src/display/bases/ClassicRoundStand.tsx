@@ -12,7 +12,10 @@ export interface StandProps {
 /** A round (or hexagonal/octagonal) stand in the rarity's colour, its top at baseTopY. */
 export function ClassicRoundStand({ style, scale, baseRadius }: StandProps) {
   const d = classicRoundDimensions(scale, baseRadius);
-  const color = useMemo(() => new Color(style.color).lerp(new Color("#fffaf0"), 0.45), [style.color]);
+  const color = useMemo(
+    () => new Color(style.color).lerp(new Color("#fffaf0"), 0.45),
+    [style.color],
+  );
   const discHeight = 0.35 * d.height * 0.12;
   return (
     <group>

@@ -11,7 +11,12 @@ export interface DisplayBaseProps {
 }
 
 /** The stand under a figure; its top surface is where the figure's feet stand. */
-export function DisplayBase({ rarity, scale, baseId = "classic-round", baseRadius }: DisplayBaseProps) {
+export function DisplayBase({
+  rarity,
+  scale,
+  baseId = "classic-round",
+  baseRadius,
+}: DisplayBaseProps) {
   if (baseId === "none") return null;
   if (baseId === "classic-round") {
     const style = rarityStyle(rarity);

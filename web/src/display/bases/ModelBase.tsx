@@ -32,7 +32,9 @@ export function ModelBase({ url, config, scale, baseRadius }: ModelBaseProps) {
         lambert.color.lerp(baseTint, 0.38);
         return lambert;
       };
-      mesh.material = Array.isArray(mesh.material) ? mesh.material.map(finish) : finish(mesh.material);
+      mesh.material = Array.isArray(mesh.material)
+        ? mesh.material.map(finish)
+        : finish(mesh.material);
     });
     copy.rotation.set(...config.rotation);
     copy.updateWorldMatrix(true, true);

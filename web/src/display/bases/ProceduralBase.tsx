@@ -10,7 +10,8 @@ export interface ProceduralBaseProps {
 
 /** The plinth, acrylic disk and wooden stage, or a downloaded model base. */
 export function ProceduralBase({ baseId, scale, baseRadius }: ProceduralBaseProps) {
-  if (isModelBaseId(baseId)) return <ModelBaseLoader baseId={baseId} scale={scale} baseRadius={baseRadius} />;
+  if (isModelBaseId(baseId))
+    return <ModelBaseLoader baseId={baseId} scale={scale} baseRadius={baseRadius} />;
   const { width, depth, thickness } = proceduralDimensions(scale, baseRadius);
   const y = baseTopY - thickness / 2;
   switch (baseId) {
@@ -25,7 +26,14 @@ export function ProceduralBase({ baseId, scale, baseRadius }: ProceduralBaseProp
       return (
         <mesh position={[0, y, 0]} scale={[width, 1, depth]}>
           <cylinderGeometry args={[0.48, 0.5, thickness, 64]} />
-          <meshPhysicalMaterial color="#9adbe8" metalness={0} roughness={0.12} transmission={0.45} transparent opacity={0.55} />
+          <meshPhysicalMaterial
+            color="#9adbe8"
+            metalness={0}
+            roughness={0.12}
+            transmission={0.45}
+            transparent
+            opacity={0.55}
+          />
         </mesh>
       );
     case "wooden-stage":

@@ -7,7 +7,12 @@ import { baseUnits } from "./baseStyles";
 import type { StandProps } from "./ClassicRoundStand";
 
 /** The glow ring, sparkles and halo of the rarer stands. */
-export function RarityDecorations({ style, scale, baseRadius, rarity }: StandProps & { rarity: string }) {
+export function RarityDecorations({
+  style,
+  scale,
+  baseRadius,
+  rarity,
+}: StandProps & { rarity: string }) {
   const { u, rm } = baseUnits(scale, baseRadius);
   const ringMaterial = useRef<MeshStandardMaterial>(null);
   const halo = useRef<Mesh>(null);
@@ -15,7 +20,8 @@ export function RarityDecorations({ style, scale, baseRadius, rarity }: StandPro
 
   useFrame(({ clock }) => {
     const t = clock.getElapsedTime();
-    if (cycling && ringMaterial.current) ringMaterial.current.emissive.setHSL((0.1 * t) % 1, 0.8, 0.3);
+    if (cycling && ringMaterial.current)
+      ringMaterial.current.emissive.setHSL((0.1 * t) % 1, 0.8, 0.3);
     if (halo.current) {
       halo.current.rotation.x = Math.PI / 2 + 0.1 * Math.sin(0.5 * t);
       halo.current.rotation.z = 0.2 * t;
@@ -49,7 +55,13 @@ export function RarityDecorations({ style, scale, baseRadius, rarity }: StandPro
       {style.halo && (
         <mesh ref={halo} position={[0, baseTopY + 0.03, 0]}>
           <torusGeometry args={[0.56 * u * rm, Math.max(0.014 * u, 0.008), 16, 64]} />
-          <meshStandardMaterial color="#cc66ff" emissive="#cc66ff" emissiveIntensity={1} transparent opacity={0.4} />
+          <meshStandardMaterial
+            color="#cc66ff"
+            emissive="#cc66ff"
+            emissiveIntensity={1}
+            transparent
+            opacity={0.4}
+          />
         </mesh>
       )}
     </group>

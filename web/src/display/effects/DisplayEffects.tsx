@@ -15,7 +15,13 @@ export interface DisplayEffectsProps {
 }
 
 /** The effect layer around the figure or showcase. */
-export function DisplayEffects({ mode, intensity, effectiveMode, currentPetId, showcasePetIds }: DisplayEffectsProps) {
+export function DisplayEffects({
+  mode,
+  intensity,
+  effectiveMode,
+  currentPetId,
+  showcasePetIds,
+}: DisplayEffectsProps) {
   const resolved = resolveEffectMode(mode, effectiveMode, currentPetId, showcasePetIds);
   const p = intensityPreset(intensity);
   const single = effectiveMode === "single";
@@ -35,7 +41,8 @@ export function DisplayEffects({ mode, intensity, effectiveMode, currentPetId, s
       g.rotation.y = (resolved === "moon-trail" ? 0.42 : 0.16) * t;
       g.position.y = baseHeight + 0.035 * Math.sin(0.95 * t);
       if (ring.current) ring.current.rotation.z = 0.18 * t;
-      if (ringMaterial.current) ringMaterial.current.opacity = p.opacity * (0.72 + 0.16 * Math.sin(1.2 * t));
+      if (ringMaterial.current)
+        ringMaterial.current.opacity = p.opacity * (0.72 + 0.16 * Math.sin(1.2 * t));
     }
   });
 
@@ -50,9 +57,20 @@ export function DisplayEffects({ mode, intensity, effectiveMode, currentPetId, s
       {isRing && (
         <mesh ref={ring} position={[0, single ? -0.1 : -0.42, 0]} rotation={[Math.PI / 2, 0, 0]}>
           <torusGeometry
-            args={[(single ? 0.42 : 1.32) * p.scale, resolved === "moon-trail" ? 0.018 : 0.03, 12, 96]}
+            args={[
+              (single ? 0.42 : 1.32) * p.scale,
+              resolved === "moon-trail" ? 0.018 : 0.03,
+              12,
+              96,
+            ]}
           />
-          <meshBasicMaterial ref={ringMaterial} color={modeColors[resolved]} transparent opacity={p.opacity} depthWrite={false} />
+          <meshBasicMaterial
+            ref={ringMaterial}
+            color={modeColors[resolved]}
+            transparent
+            opacity={p.opacity}
+            depthWrite={false}
+          />
         </mesh>
       )}
     </group>

@@ -6,13 +6,21 @@ import { ParticleField } from "./ParticleField";
 import { effectFields, intensityPreset } from "./effectPresets";
 
 /** Warm rising motes over a soft glowing disc. */
-export function DisplayGlow({ effectiveMode, intensity }: { effectiveMode: EffectiveMode; intensity: string }) {
+export function DisplayGlow({
+  effectiveMode,
+  intensity,
+}: {
+  effectiveMode: EffectiveMode;
+  intensity: string;
+}) {
   const p = intensityPreset(intensity);
   const field = effectFields("display-glow", effectiveMode, p);
   const single = effectiveMode === "single";
   const disc = useRef<MeshBasicMaterial>(null);
   useFrame(({ clock }) => {
-    if (disc.current) disc.current.opacity = 0.38 * p.opacity * (0.82 + 0.08 * Math.sin(0.7 * clock.getElapsedTime()));
+    if (disc.current)
+      disc.current.opacity =
+        0.38 * p.opacity * (0.82 + 0.08 * Math.sin(0.7 * clock.getElapsedTime()));
   });
   return (
     <group>
@@ -23,7 +31,13 @@ export function DisplayGlow({ effectiveMode, intensity }: { effectiveMode: Effec
         scale={single ? [0.58 * p.scale, 0.2 * p.scale, 1] : [1.62 * p.scale, 0.42 * p.scale, 1]}
       >
         <circleGeometry args={[1, 64]} />
-        <meshBasicMaterial ref={disc} color="#F2B76A" transparent blending={AdditiveBlending} depthWrite={false} />
+        <meshBasicMaterial
+          ref={disc}
+          color="#F2B76A"
+          transparent
+          blending={AdditiveBlending}
+          depthWrite={false}
+        />
       </mesh>
     </group>
   );

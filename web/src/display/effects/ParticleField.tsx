@@ -1,6 +1,6 @@
 import { useEffect, useMemo, useRef } from "react";
-import { useFrame } from "@react-three/fiber";
-import { AdditiveBlending, type Points } from "three";
+import { useFrame, useThree } from "@react-three/fiber";
+import { AdditiveBlending, OrthographicCamera, type Points } from "three";
 import type { EffectiveMode } from "../stage/camera";
 import { boundedTimeStep } from "../stage/autoRotation";
 import { particlePositions, selfRotation, type EffectMode } from "./effectPresets";
@@ -16,11 +16,27 @@ export interface ParticleFieldProps {
 }
 
 /** A slowly turning cloud of soft additive particles, laid out the same way every time. */
-export function ParticleField({ mode, effectiveMode, count, size, color, opacity }: ParticleFieldProps) {
-  const positions = useMemo(() => particlePositions(mode, effectiveMode, count), [mode, effectiveMode, count]);
+export function ParticleField({
+  mode,
+  effectiveMode,
+  count,
+  size,
+  color,
+  opacity,
+}: ParticleFieldProps) {
+  const positions = useMemo(
+    () => particlePositions(mode, effectiveMode, count),
+    [mode, effectiveMode, count],
+  );
   const sprite = useMemo(() => createParticleSprite(), []);
   useEffect(() => () => sprite?.dispose(), [sprite]);
   const points = useRef<Points>(null);
+  // Under the showcase's orthographic camera points do not attenuate with distance and a size
+  // in scene units would be a fraction of a pixel: give them the on-screen size they have in
+  // the single view (about half the zoom in pixels per unit).
+  const camera = useThree((state) => state.camera);
+  const orthographic = camera instanceof OrthographicCamera;
+  const pointSize = orthographic ? (size * camera.zoom) / 2 : size;
   useFrame((_, delta) => {
     if (points.current) points.current.rotation.y += selfRotation[mode] * boundedTimeStep(delta);
   });
@@ -32,8 +48,8 @@ export function ParticleField({ mode, effectiveMode, count, size, color, opacity
       <pointsMaterial
         map={sprite}
         color={color}
-        size={size}
-        sizeAttenuation
+        size={pointSize}
+        sizeAttenuation={!orthographic}
         transparent
         opacity={opacity}
         alphaTest={0.02}

@@ -27,12 +27,20 @@ export interface FigureModelProps {
 }
 
 /** The loaded figure: finished, normalised onto the base, floating and animated. */
-export function FigureModel({ modelPath, animations, scale, modelOffsetY, displayConfig, onClick }: FigureModelProps) {
+export function FigureModel({
+  modelPath,
+  animations,
+  scale,
+  modelOffsetY,
+  displayConfig,
+  onClick,
+}: FigureModelProps) {
   const gltf = useFigureGltf(modelPath);
   useEffect(() => () => forgetGltf(modelPath), [modelPath]);
 
   const key = rebuildKey(displayConfig);
-  const { displayScale, horizontalOffsetX, verticalOffset, depthOffsetZ } = readDisplayConfig(displayConfig);
+  const { displayScale, horizontalOffsetX, verticalOffset, depthOffsetZ } =
+    readDisplayConfig(displayConfig);
   const object = useMemo(() => {
     // Skinned figures need their skeletons re-bound in the copy.
     const copy = cloneWithSkeletons(gltf.scene) as Group;

@@ -7,7 +7,12 @@ export interface DisplayContextMenuProps {
   onCancel: () => void;
 }
 
-export function DisplayContextMenu({ position, onOpenControlPanel, onHide, onCancel }: DisplayContextMenuProps) {
+export function DisplayContextMenu({
+  position,
+  onOpenControlPanel,
+  onHide,
+  onCancel,
+}: DisplayContextMenuProps) {
   const item = "block w-full px-3 py-1.5 text-left text-[13px] text-stone-700 hover:bg-emerald-50";
   return (
     <div

@@ -26,7 +26,8 @@ export class SceneErrorBoundary extends Component<SceneErrorBoundaryProps, State
   }
 
   componentDidUpdate(previous: SceneErrorBoundaryProps): void {
-    if (this.state.error && previous.resetKey !== this.props.resetKey) this.setState({ error: null });
+    if (this.state.error && previous.resetKey !== this.props.resetKey)
+      this.setState({ error: null });
   }
 
   private retry = () => {
@@ -48,7 +49,9 @@ export class SceneErrorBoundary extends Component<SceneErrorBoundaryProps, State
           🧸
         </div>
         <div className="text-sm font-semibold">手办加载失败</div>
-        <div className="w-[90%] break-words text-[11px] leading-snug opacity-90">{error.message || "未知错误"}</div>
+        <div className="w-[90%] break-words text-[11px] leading-snug opacity-90">
+          {error.message || "未知错误"}
+        </div>
         <button
           type="button"
           className="mt-1 rounded-full bg-white/90 px-4 py-1 text-xs font-medium text-stone-800 hover:bg-white"

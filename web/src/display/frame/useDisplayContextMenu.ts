@@ -11,7 +11,12 @@ export function useDisplayContextMenu(handle: ShellWindow | null) {
   useEffect(() => {
     const onContextMenu = (e: MouseEvent) => {
       e.preventDefault();
-      setPosition(contextMenuPosition({ x: e.clientX, y: e.clientY }, { width: window.innerWidth, height: window.innerHeight }));
+      setPosition(
+        contextMenuPosition(
+          { x: e.clientX, y: e.clientY },
+          { width: window.innerWidth, height: window.innerHeight },
+        ),
+      );
     };
     window.addEventListener("contextmenu", onContextMenu);
     return () => window.removeEventListener("contextmenu", onContextMenu);
@@ -26,7 +31,9 @@ export function useDisplayContextMenu(handle: ShellWindow | null) {
 
   const openControlPanel = useCallback(() => {
     setPosition(null);
-    invoke("show_main_window").catch((error: unknown) => logger.error("Failed to open control panel", error));
+    invoke("show_main_window").catch((error: unknown) =>
+      logger.error("Failed to open control panel", error),
+    );
   }, []);
 
   const hideDisplayWindow = useCallback(() => {

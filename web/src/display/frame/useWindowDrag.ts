@@ -77,7 +77,9 @@ export function useWindowDrag(
       if (p.nativeDrag === "started" || !p.start) return;
       const x = Math.round(p.start.x + e.screenX - p.screenX);
       const y = Math.round(p.start.y + e.screenY - p.screenY);
-      handle.setPosition(new PhysicalPosition(x, y)).catch((error: unknown) => logger.warn("Manual window drag failed", error));
+      handle
+        .setPosition(new PhysicalPosition(x, y))
+        .catch((error: unknown) => logger.warn("Manual window drag failed", error));
     };
 
     const onUp = (e: PointerEvent) => {

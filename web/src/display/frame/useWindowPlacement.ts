@@ -2,7 +2,14 @@ import { useCallback, useEffect, useRef } from "react";
 import { getCurrentWindow, invoke, LogicalSize, PhysicalPosition, type ShellWindow } from "@/shell";
 import { logger } from "@/state/logger";
 import type { EffectiveMode } from "../stage/camera";
-import { defaultPlace, keepCentre, keepInside, resizeMargin, restoreMargin, windowSize } from "./windowGeometry";
+import {
+  defaultPlace,
+  keepCentre,
+  keepInside,
+  resizeMargin,
+  restoreMargin,
+  windowSize,
+} from "./windowGeometry";
 import { displayWorkArea } from "./workArea";
 
 function acquireWindow(): ShellWindow | null {
@@ -15,7 +22,11 @@ function acquireWindow(): ShellWindow | null {
 }
 
 /** Sizes the display window from the size factor and keeps it placed inside the work area. */
-export function useWindowPlacement(mode: EffectiveMode, singleFactor: number, showcaseFactor: number) {
+export function useWindowPlacement(
+  mode: EffectiveMode,
+  singleFactor: number,
+  showcaseFactor: number,
+) {
   const handle = useRef<ShellWindow | null | undefined>(undefined);
   if (handle.current === undefined) handle.current = acquireWindow();
   // Sizing waits for the placement of the same mode, so a restored position is applied

@@ -12,5 +12,10 @@ export async function displayWorkArea(): Promise<Rect | null> {
   monitor ??= await primaryMonitor();
   if (!monitor) return null;
   const area = monitor.workArea ?? { position: monitor.position, size: monitor.size };
-  return { x: area.position.x, y: area.position.y, width: area.size.width, height: area.size.height };
+  return {
+    x: area.position.x,
+    y: area.position.y,
+    width: area.size.width,
+    height: area.size.height,
+  };
 }

@@ -16,7 +16,9 @@ export interface ShowcaseFigureProps {
 }
 
 /** The nominal-size factor that makes every showcase figure show at display scale 1.1. */
-export function nominalSizeFactor(displayConfig: Record<string, unknown> | null | undefined): number {
+export function nominalSizeFactor(
+  displayConfig: Record<string, unknown> | null | undefined,
+): number {
   const value = displayConfig?.display_scale;
   return typeof value === "number" && Number.isFinite(value) && value > 0 ? 1.1 / value : 1;
 }
@@ -28,7 +30,15 @@ export function showcaseFigureBase(assigned: string, figureId: string): string {
   return assigned;
 }
 
-export function ShowcaseFigure({ figure, index, count, displayScale, modelOffsetY, layoutId, baseId }: ShowcaseFigureProps) {
+export function ShowcaseFigure({
+  figure,
+  index,
+  count,
+  displayScale,
+  modelOffsetY,
+  layoutId,
+  baseId,
+}: ShowcaseFigureProps) {
   const offset = usePetStore((s) => s.showcaseFigureOffsets[figure.id]);
   const rotation = usePetStore((s) => s.showcaseFigureRotations[figure.id]);
   const adjustment = usePetStore((s) => s.showcaseFigureScales[figure.id]);
@@ -45,14 +55,24 @@ export function ShowcaseFigure({ figure, index, count, displayScale, modelOffset
       position={[slot.x + (offset?.x ?? 0), slot.y, slot.z + (offset?.z ?? 0)]}
       rotation={[rotation?.x ?? 0, slot.rotationY + (rotation?.y ?? 0), 0]}
     >
-      <DisplayBase rarity={figure.rarity || "N"} scale={baseScale} baseId={base} baseRadius={figure.displayConfig?.base_radius} />
+      <DisplayBase
+        rarity={figure.rarity || "N"}
+        scale={baseScale}
+        baseId={base}
+        baseRadius={figure.displayConfig?.base_radius}
+      />
       <FigureModelLoader
         petId={figure.id}
         fallbackModelPath={figure.modelPath}
         animations={figure.animations}
         scale={b}
         modelOffsetY={modelOffsetY}
-        displayConfig={effectiveDisplayConfig(figure.displayConfig, materialStyle, original, softness)}
+        displayConfig={effectiveDisplayConfig(
+          figure.displayConfig,
+          materialStyle,
+          original,
+          softness,
+        )}
         sourceKind={figure.sourceKind}
       />
     </group>

@@ -26,7 +26,11 @@ export function ShowcaseGroup() {
   );
   if (figures.length === 0) return <SingleFigure />;
 
-  const bases = assignMixedBases(basesOn ? showcaseBaseId : "none", figures.map((f) => f.id), mixedBaseIds);
+  const bases = assignMixedBases(
+    basesOn ? showcaseBaseId : "none",
+    figures.map((f) => f.id),
+    mixedBaseIds,
+  );
   const displayScale = showcaseDisplayScale(scale, layoutId, figures.length);
   return (
     <group position={[0, layoutId === "tiered-rows" ? 0.14 : 0, 0]} scale={windowSize / 1.1}>

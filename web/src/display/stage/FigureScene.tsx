@@ -10,7 +10,14 @@ import { LoadingIndicator } from "./LoadingIndicator";
 import { StageBackdrop } from "./StageBackdrop";
 import { StageGroup } from "./StageGroup";
 import { StageLights } from "./StageLights";
-import { defaultCameraDistance, effectiveDisplayMode, polarAngle, showcaseZoom, singleFieldOfView, type EffectiveMode } from "./camera";
+import {
+  defaultCameraDistance,
+  effectiveDisplayMode,
+  polarAngle,
+  showcaseZoom,
+  singleFieldOfView,
+  type EffectiveMode,
+} from "./camera";
 import { usePointerGestures } from "./usePointerGestures";
 
 function StageContent({ mode }: { mode: EffectiveMode }) {
@@ -18,7 +25,9 @@ function StageContent({ mode }: { mode: EffectiveMode }) {
   const viewResetNonce = usePetStore((s) => s.viewResetNonce);
   const materialStyle = usePetStore((s) => s.materialStyle);
   const softness = usePetStore((s) => s.displayHighlightSoftness);
-  const backdropId = usePetStore((s) => (mode === "showcase" ? s.showcaseBackdropId : s.singleBackdropId));
+  const backdropId = usePetStore((s) =>
+    mode === "showcase" ? s.showcaseBackdropId : s.singleBackdropId,
+  );
   const startYaw = readDisplayConfig(currentPet?.displayConfig).defaultRotationY;
 
   const [yaw, setYaw] = useState(startYaw);
@@ -40,7 +49,12 @@ function StageContent({ mode }: { mode: EffectiveMode }) {
   return (
     <>
       <CameraRig polar={polarAngle} distance={distance} mode={mode} />
-      <StageBackdrop mode={backdrop.mode} color={backdrop.color} gradientTop={backdrop.gradientFrom} gradientBottom={backdrop.gradientTo} />
+      <StageBackdrop
+        mode={backdrop.mode}
+        color={backdrop.color}
+        gradientTop={backdrop.gradientFrom}
+        gradientBottom={backdrop.gradientTo}
+      />
       <StageLights materialStyle={materialStyle} softness={softness} />
       <Suspense fallback={<LoadingIndicator />}>
         <StageGroup mode={mode} yaw={yaw} tilt={tilt} />

@@ -19,7 +19,13 @@ export function LoadingIndicator() {
       <group ref={ring}>
         <mesh>
           <torusGeometry args={[0.32, 0.025, 16, 48]} />
-          <meshStandardMaterial color="#A8E6CF" emissive="#7BC8A8" emissiveIntensity={0.6} transparent opacity={0.9} />
+          <meshStandardMaterial
+            color="#A8E6CF"
+            emissive="#7BC8A8"
+            emissiveIntensity={0.6}
+            transparent
+            opacity={0.9}
+          />
         </mesh>
       </group>
       <mesh ref={dot}>

@@ -27,7 +27,10 @@ function GradientPlane({ top, bottom }: { top: string; bottom: string }) {
   const material = useMemo(
     () =>
       new ShaderMaterial({
-        uniforms: { topColor: { value: new Color(top) }, bottomColor: { value: new Color(bottom) } },
+        uniforms: {
+          topColor: { value: new Color(top) },
+          bottomColor: { value: new Color(bottom) },
+        },
         vertexShader: gradientVertex,
         fragmentShader: gradientFragment,
         side: DoubleSide,

@@ -48,7 +48,9 @@ export function StageGroup({ mode, yaw, tilt }: StageGroupProps) {
   const baseId = !baseEnabled || petId.startsWith("nimbrel-") ? "none" : singleBaseId;
   return (
     <group ref={outer} position={[stageOffsetX, stageOffsetY, 0]} scale={single ? 1 : stageScale}>
-      <group rotation={single ? [tilt, yaw, 0] : [0, 0, 0]}>{single ? <SingleFigure /> : <ShowcaseGroup />}</group>
+      <group rotation={single ? [tilt, yaw, 0] : [0, 0, 0]}>
+        {single ? <SingleFigure /> : <ShowcaseGroup />}
+      </group>
       {single && (
         <DisplayBase
           rarity={currentPet?.rarity || "N"}

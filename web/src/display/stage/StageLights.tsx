@@ -1,7 +1,13 @@
 import { stageLights } from "./lighting";
 
 /** The stage's lights for the finish and highlight softness. */
-export function StageLights({ materialStyle, softness }: { materialStyle: string; softness: number }) {
+export function StageLights({
+  materialStyle,
+  softness,
+}: {
+  materialStyle: string;
+  softness: number;
+}) {
   return (
     <>
       {stageLights(materialStyle, softness).map((light, index) => {
@@ -9,9 +15,21 @@ export function StageLights({ materialStyle, softness }: { materialStyle: string
           case "ambient":
             return <ambientLight key={index} intensity={light.intensity} />;
           case "hemisphere":
-            return <hemisphereLight key={index} args={[light.skyColor, light.groundColor, light.intensity]} />;
+            return (
+              <hemisphereLight
+                key={index}
+                args={[light.skyColor, light.groundColor, light.intensity]}
+              />
+            );
           case "directional":
-            return <directionalLight key={index} position={[...light.position]} color={light.color} intensity={light.intensity} />;
+            return (
+              <directionalLight
+                key={index}
+                position={[...light.position]}
+                color={light.color}
+                intensity={light.intensity}
+              />
+            );
           case "spot":
             return (
               <spotLight
@@ -24,7 +42,14 @@ export function StageLights({ materialStyle, softness }: { materialStyle: string
               />
             );
           case "point":
-            return <pointLight key={index} position={[...light.position]} color={light.color} intensity={light.intensity} />;
+            return (
+              <pointLight
+                key={index}
+                position={[...light.position]}
+                color={light.color}
+                intensity={light.intensity}
+              />
+            );
         }
       })}
     </>

@@ -1,0 +1,188 @@
+// The display window in Chromium with software WebGL: the default figure, the error panel,
+// the context menu, and the showcase of the six shipped figures.
+import assert from "node:assert/strict";
+import { existsSync } from "node:fs";
+import { after, before, describe, test } from "node:test";
+import { Harness } from "./harness.mjs";
+import {
+  alphaGrid,
+  displayAnswers,
+  opaqueIn,
+  serveLocalFiles,
+  shippedModel,
+} from "./displayHost.mjs";
+
+const shipped = ["zibbo-01", "zibbo-02", "zibbo-03", "zibbo-04", "zibbo-05", "zibbo-06"];
+const models = Object.fromEntries(shipped.map((id) => [id, shippedModel(id)]));
+
+let harness;
+before(async () => {
+  harness = await Harness.start();
+});
+after(async () => {
+  await harness?.close();
+});
+
+async function openDisplay(answerOptions, viewport = { width: 264, height: 330 }) {
+  return harness.open("/pet", {
+    label: "pet",
+    answer: displayAnswers(answerOptions),
+    viewport,
+    prepare: (page) => serveLocalFiles(page, harness.origin),
+  });
+}
+
+async function waitForFrames(page, frames = 30) {
+  await page.waitForSelector("#pet-scene-container canvas", { timeout: 20000 });
+  await page.evaluate(
+    (n) =>
+      new Promise((resolve) => {
+        let left = n;
+        const tick = () => (--left <= 0 ? resolve() : window.requestAnimationFrame(tick));
+        window.requestAnimationFrame(tick);
+      }),
+    frames,
+  );
+}
+
+describe(
+  "display window",
+  { skip: !existsSync(shippedModel("zibbo-02")) && "shipped models missing" },
+  () => {
+    test("draws the default figure with transparent corners", async () => {
+      const { page, context, log } = await openDisplay({ models });
+      try {
+        await page.waitForFunction(
+          () =>
+            !document.querySelector("#pet-scene-container")?.textContent?.includes("手办加载失败"),
+        );
+        await waitForFrames(page, 60);
+        const grid = await alphaGrid(page);
+        assert.ok(
+          opaqueIn(grid, { left: 0.35, top: 0.3, right: 0.65, bottom: 0.8 }) > 40,
+          "figure pixels in the middle",
+        );
+        const corner = { left: 0, top: 0, right: 0.08, bottom: 0.08 };
+        assert.equal(opaqueIn(grid, corner), 0, "top-left corner is transparent");
+        assert.equal(opaqueIn(grid, { left: 0.92, top: 0, right: 1, bottom: 0.08 }), 0);
+        assert.deepEqual(
+          log.calls("get_bundled_model_path").map((c) => c.args),
+          [{ petId: "zibbo-02" }],
+        );
+      } finally {
+        await context.close();
+      }
+    });
+
+    test("a model that cannot be loaded shows the error panel with a retry", async () => {
+      const { page, context, log } = await openDisplay({
+        models: { "zibbo-02": "/nonexistent/model.glb" },
+      });
+      try {
+        await page.getByText("手办加载失败").waitFor({ timeout: 20000 });
+        await page.getByRole("button", { name: "重试" }).click();
+        await page.getByText("手办加载失败").waitFor({ timeout: 20000 });
+        const requests = log.requests.filter((p) => p.startsWith("/__asset__/"));
+        assert.ok(requests.length >= 2, "the retry fetched the file again");
+      } finally {
+        await context.close();
+      }
+    });
+
+    test("the context menu offers the control panel, hiding and cancel", async () => {
+      const { page, context, log } = await openDisplay({ models });
+      try {
+        await page.waitForSelector("#pet-scene-container canvas", { timeout: 20000 });
+        await page.mouse.click(250, 20, { button: "right" });
+        const items = await page.getByRole("menuitem").allTextContents();
+        assert.deepEqual(items, ["打开控制面板", "隐藏模型窗口", "取消"]);
+        const box = await page.getByRole("menu").boundingBox();
+        assert.equal(Math.round(box.x), 264 - 160);
+        await page.getByRole("menuitem", { name: "隐藏模型窗口" }).click();
+        await page.waitForFunction(() => document.querySelectorAll('[role="menu"]').length === 0);
+        assert.equal(log.calls("plugin:window|hide").length, 1);
+        await page.mouse.click(100, 100, { button: "right" });
+        await page.getByRole("menuitem", { name: "打开控制面板" }).click();
+        assert.equal(log.calls("show_main_window").length, 1);
+      } finally {
+        await context.close();
+      }
+    });
+  },
+);
+
+const showcaseSettings = (layout, effects) => ({
+  displayMode: "showcase",
+  showcasePetIds: shipped,
+  showcaseLayoutId: layout,
+  showcaseBaseId: "classic-round",
+  displayBaseEnabled: true,
+  displayEffectEnabled: effects,
+  settingsVersion: 99,
+});
+
+describe(
+  "showcase and effects",
+  { skip: !existsSync(shippedModel("zibbo-02")) && "shipped models missing" },
+  () => {
+    for (const layout of ["hero-steps", "single-row", "tiered-rows"]) {
+      test(`six shipped figures in ${layout}`, async () => {
+        const { page, context, log } = await openDisplay(
+          { models, settings: showcaseSettings(layout, false) },
+          { width: 360, height: 378 },
+        );
+        try {
+          await waitForFrames(page, 90);
+          const requested = new Set(log.calls("get_bundled_model_path").map((c) => c.args.petId));
+          assert.equal(requested.size, 6);
+          const grid = await alphaGrid(page);
+          // two rows of three (single-row with six falls back to tiered rows)
+          const columns = [
+            [0.05, 0.38],
+            [0.33, 0.67],
+            [0.62, 0.95],
+          ];
+          for (const [left, right] of columns) {
+            assert.ok(
+              opaqueIn(grid, { left, right, top: 0.1, bottom: 0.95 }) > 20,
+              `figures in ${left}..${right}`,
+            );
+          }
+        } finally {
+          await context.close();
+        }
+      });
+    }
+
+    test("effects on draw particles around the figure", async () => {
+      const counts = [];
+      for (const effects of [false, true]) {
+        const { page, context } = await openDisplay({
+          models,
+          settings: {
+            autoRotate: false,
+            autoRotatePreferenceSet: true,
+            displayEffectEnabled: effects,
+            displayEffectMode: "stardust",
+            displayEffectIntensity: "prominent",
+          },
+        });
+        try {
+          await waitForFrames(page, 60);
+          const grid = await alphaGrid(page, 2);
+          // beside the figure: the outer fifth on each side
+          counts.push(
+            opaqueIn(grid, { left: 0, right: 0.2, top: 0, bottom: 1 }) +
+              opaqueIn(grid, { left: 0.8, right: 1, top: 0, bottom: 1 }),
+          );
+        } finally {
+          await context.close();
+        }
+      }
+      assert.ok(
+        counts[1] > counts[0],
+        `particles beside the figure (${counts[0]} -> ${counts[1]})`,
+      );
+    });
+  },
+);
