@@ -186,3 +186,58 @@ describe(
     });
   },
 );
+
+// A desktop that remembers the window's position and the position file across launches.
+function rememberingDesktop() {
+  const desktop = { file: null, position: { x: 300, y: 200 }, size: { width: 288, height: 360 } };
+  const base = displayAnswers({ models: {} });
+  desktop.answer = (call) => {
+    switch (call.cmd) {
+      case "load_window_position":
+        return { ok: desktop.file && [desktop.file.x, desktop.file.y] };
+      case "save_window_position":
+        desktop.file = { x: call.args.x, y: call.args.y };
+        return { ok: null };
+      case "plugin:window|outer_position":
+        return { ok: desktop.position };
+      case "plugin:window|outer_size":
+        return { ok: desktop.size };
+      case "plugin:window|set_position":
+        desktop.position = { x: call.args.value.x, y: call.args.value.y };
+        return { ok: null };
+      case "plugin:window|set_size":
+        desktop.size = { width: call.args.value.width, height: call.args.value.height };
+        return { ok: null };
+      default:
+        return base(call);
+    }
+  };
+  return desktop;
+}
+
+describe("display window placement", () => {
+  test("the saved position does not creep from one launch to the next", async () => {
+    const desktop = rememberingDesktop();
+    const saved = [];
+    for (let launch = 0; launch < 3; launch++) {
+      // each launch starts with the window at the shell's default size, as a new process does
+      desktop.size = { width: 288, height: 360 };
+      const { page, context } = await harness.open("/pet", {
+        label: "pet",
+        answer: desktop.answer,
+        viewport: { width: 264, height: 330 },
+      });
+      try {
+        await page.waitForFunction(() => document.getElementById("pet-scene-container") !== null);
+        await page.waitForTimeout(1500);
+        saved.push(desktop.file);
+      } finally {
+        await context.close();
+      }
+    }
+    // placed in the corner at the shell's start size, then resized keeping that corner
+    assert.deepEqual(saved[0], { x: 1920 - 288 - 36, y: 1080 - 360 - 48 });
+    assert.deepEqual(saved[1], saved[0]);
+    assert.deepEqual(saved[2], saved[0]);
+  });
+});
