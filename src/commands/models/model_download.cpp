@@ -1,0 +1,275 @@
+#include "commands/models/model_download.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <mutex>
+
+#include <curl/curl.h>
+
+#include "commands/models/active_downloads.h"
+#include "commands/models/download_url.h"
+#include "commands/models/http_status.h"
+#include "commands/models/models_dir.h"
+#include "commands/models/pet_id.h"
+#include "common/file_io.h"
+#include "common/sha256.h"
+
+namespace kestu::commands {
+
+namespace {
+
+constexpr const char* kTemporaryName = "model.glb.download";
+constexpr const char* kModelName = "model.glb";
+constexpr const char* kVersionName = "version.txt";
+
+struct CurlFree {
+  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+// The file being received; closed (never removed) when dropped, so an interrupted download
+// leaves its bytes on disk.
+class TemporaryFile {
+ public:
+  TemporaryFile() = default;
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() { close(); }
+
+  Status open(const std::filesystem::path& path) {
+    path_ = path;
+    // O_NOFOLLOW: a link planted at the temporary name must not redirect our writes.
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd_ < 0) return fail(os_error_text(errno));
+    return {};
+  }
+  bool is_open() const { return fd_ >= 0; }
+  const std::filesystem::path& path() const { return path_; }
+
+  Status write(const char* data, size_t size) {
+    while (size > 0) {
+      const ssize_t wrote = ::write(fd_, data, size);
+      if (wrote < 0) {
+        if (errno == EINTR) continue;
+        return fail(os_error_text(errno));
+      }
+      data += wrote;
+      size -= static_cast<size_t>(wrote);
+    }
+    return {};
+  }
+  // Flushed to the disk before it is renamed into place, so a crash cannot leave a
+  // "model.glb" whose bytes never reached the disk.
+  Status sync_and_close() {
+    if (::fsync(fd_) != 0) return fail(os_error_text(errno));
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) return fail(os_error_text(errno));
+    return {};
+  }
+  void close() {
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  }
+  void remove() {
+    close();
+    ::unlink(path_.c_str());
+  }
+
+ private:
+  std::filesystem::path path_;
+  int fd_ = -1;
+};
+
+std::string ascii_lower(std::string text) {
+  // Full Unicode lower-casing maps no non-ASCII character onto a hexadecimal digit, so ASCII
+  // folding gives the same verdict when compared with a digest.
+  std::ranges::transform(text, text.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+  });
+  return text;
+}
+
+class Transfer {
+ public:
+  Transfer(shell::AppHandle& app, const DownloadRequest& request, const ProgressSink& progress,
+           CURL* curl)
+      : app_(app), request_(request), progress_(progress), curl_(curl) {}
+
+  static size_t on_data(char* data, size_t, size_t size, void* self) {
+    return static_cast<Transfer*>(self)->receive(data, size);
+  }
+
+  // After the client is done: the rest of the steps, with `code` the client's outcome.
+  Result<std::filesystem::path> finish(CURLcode code, const char* client_error) {
+    if (failure_) {
+      if (oversized_) file_.remove();
+      return fail(*failure_);
+    }
+    if (code != CURLE_OK) {
+      return fail(client_error[0] != '\0' ? std::string(client_error) : curl_easy_strerror(code));
+    }
+    if (!begun_) {
+      // An empty body: the checks that the first chunk would have run.
+      if (auto ok = begin(); !ok) return fail(ok.error());
+    }
+    if (auto ok = file_.sync_and_close(); !ok) return fail(ok.error());
+
+    if (request_.expected_bytes && received_ != *request_.expected_bytes) {
+      file_.remove();
+      return fail(size_error());
+    }
+    if (request_.expected_sha256 &&
+        ascii_lower(digest_.hex_digest()) != ascii_lower(*request_.expected_sha256)) {
+      file_.remove();
+      return fail("Downloaded " + request_.pet_id + " failed SHA-256 validation");
+    }
+    const auto model = folder_ / kModelName;
+    if (::rename(file_.path().c_str(), model.c_str()) != 0) return fail(os_error_text(errno));
+    if (request_.version) {
+      auto written =
+          write_file_atomic(folder_ / kVersionName, *request_.version, folder_ / "version.txt.tmp");
+      if (!written) return fail(written.error());
+    } else {
+      (void)sync_directory(folder_);  // the rename itself; the model is in place either way
+    }
+    if (last_progress_ < 100) progress_(100);
+    return model;
+  }
+
+ private:
+  // Runs once the final response's headers are in: status, total, folder and temporary file.
+  Status begin() {
+    begun_ = true;
+    long status = 0;
+    curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &status);
+    if (status < 200 || status > 299) {
+      return fail("Failed to download " + request_.pet_id + ": " + http_status_text(status));
+    }
+    curl_off_t length = -1;
+    curl_easy_getinfo(curl_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    if (length >= 0) {
+      total_ = static_cast<uint64_t>(length);
+    } else {
+      total_ = request_.expected_bytes;
+    }
+    auto models = ensure_models_dir(app_);
+    if (!models) return fail(models.error());
+    folder_ = *models / request_.pet_id;
+    if (auto made = ensure_directory(folder_); !made) return fail(made.error());
+    return file_.open(folder_ / kTemporaryName);
+  }
+
+  size_t receive(const char* data, size_t size) {
+    if (size == 0) return 0;
+    if (!begun_) {
+      if (auto ok = begin(); !ok) {
+        failure_ = ok.error();
+        return 0;  // ends the transfer
+      }
+    }
+    // More than announced can only be wrong: stop at once instead of filling the disk.
+    if (request_.expected_bytes && size > *request_.expected_bytes - received_) {
+      received_ += size;
+      oversized_ = true;
+      failure_ = size_error();
+      return 0;
+    }
+    if (auto ok = file_.write(data, size); !ok) {
+      failure_ = ok.error();
+      return 0;
+    }
+    digest_.update(std::string_view(data, size));
+    received_ += size;
+    if (total_ && *total_ != 0) {
+      last_progress_ =
+          std::min(static_cast<double>(received_) / static_cast<double>(*total_) * 100.0, 100.0);
+      progress_(last_progress_);
+    }
+    return size;
+  }
+
+  std::string size_error() const {
+    return "Downloaded " + request_.pet_id + " has " + std::to_string(received_) +
+           " bytes, expected " + std::to_string(*request_.expected_bytes);
+  }
+
+  shell::AppHandle& app_;
+  const DownloadRequest& request_;
+  const ProgressSink& progress_;
+  CURL* curl_;
+
+  bool begun_ = false;
+  std::optional<std::string> failure_;
+  bool oversized_ = false;
+  std::filesystem::path folder_;
+  TemporaryFile file_;
+  Sha256 digest_;
+  uint64_t received_ = 0;
+  std::optional<uint64_t> total_;
+  double last_progress_ = 0;
+};
+
+}  // namespace
+
+Result<std::filesystem::path> download_model(shell::AppHandle& app, const DownloadRequest& request,
+                                             const ProgressSink& progress,
+                                             const DownloadTestHooks* hooks) {
+  if (auto valid = validate_pet_id(request.pet_id); !valid) return fail(valid.error());
+  auto url = parse_model_url(request.url);
+  if (!url) return fail(url.error());
+
+  // Two tasks writing one temporary file (and racing to rename it) must never happen.
+  auto claim = DownloadClaim::acquire(request.pet_id);
+  if (!claim) return fail("Download of " + request.pet_id + " is already in progress");
+
+  static std::once_flag curl_ready;
+  std::call_once(curl_ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
+  if (!curl) return fail(curl_easy_strerror(CURLE_FAILED_INIT));
+  CURL* c = curl.get();
+
+  Transfer transfer(app, request, progress, c);
+  char client_error[CURL_ERROR_SIZE] = {};
+  std::unique_ptr<curl_slist, CurlFree> resolve;
+
+  // The parsed handle that passed the host check is what the client fetches.
+  curl_easy_setopt(c, CURLOPT_CURLU, url->get());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  // No overall limit (models are large, links slow), but a transfer that receives nothing
+  // for a minute has stalled.
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, hooks ? hooks->stall_seconds : 60L);
+  curl_easy_setopt(c, CURLOPT_BUFFERSIZE, 256L * 1024L);
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, client_error);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Transfer::on_data);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+  if (hooks) {
+    for (const auto& entry : hooks->resolve) {
+      curl_slist* grown = curl_slist_append(resolve.get(), entry.c_str());
+      if (!grown) return fail(curl_easy_strerror(CURLE_OUT_OF_MEMORY));
+      (void)resolve.release();
+      resolve.reset(grown);
+    }
+    curl_easy_setopt(c, CURLOPT_RESOLVE, resolve.get());
+    if (!hooks->trusted_ca_pem.empty()) {
+      curl_blob blob{const_cast<char*>(hooks->trusted_ca_pem.data()), hooks->trusted_ca_pem.size(),
+                     CURL_BLOB_COPY};
+      curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &blob);
+      curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
+    }
+  }
+
+  const CURLcode code = curl_easy_perform(c);
+  return transfer.finish(code, client_error);
+}
+
+}  // namespace kestu::commands
