@@ -3,6 +3,8 @@
 // with "Command <name> not found".
 #include "commands/custom_figures/import_commands.h"
 #include "commands/custom_figures/inspect_source_command.h"
+#include "commands/custom_figures/metadata_commands.h"
+#include "commands/custom_figures/store_commands.h"
 #include "main/command_entry.h"
 #include "main/exit_app.h"
 
@@ -21,6 +23,15 @@ constexpr CommandEntry kCommands[] = {
         "cancel_custom_model_import"),
     main_command<&commands::save_custom_figure_metadata, Text<"operationId">, Text<"name">,
                  Text<"description">, Json<"displayConfig">>("save_custom_figure_metadata"),
+    main_command<&commands::update_custom_figure_metadata, Text<"id">, Text<"name">,
+                 Text<"description">, Json<"displayConfig">>("update_custom_figure_metadata"),
+    main_command<&commands::save_custom_figure_thumbnail, Text<"id">, Bytes<"data">>(
+        "save_custom_figure_thumbnail"),
+    main_command<&commands::list_custom_figures>("list_custom_figures"),
+    main_command<&commands::get_custom_model_path, Text<"id">>("get_custom_model_path"),
+    main_command<&commands::get_custom_thumbnail_path, Text<"id">>("get_custom_thumbnail_path"),
+    main_command<&commands::delete_custom_figure, Text<"id">>("delete_custom_figure"),
+    main_command<&commands::reveal_custom_figure, Text<"id">>("reveal_custom_figure"),
 };
 
 constexpr NameIndex kIndex = index_by_length(kCommands);

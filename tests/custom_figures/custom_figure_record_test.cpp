@@ -6,7 +6,7 @@
 
 #include "commands/custom_figures/store_json.h"
 #include "common/file_io.h"
-#include "fake_app.h"
+#include "store_app.h"
 #include "store_fixture.h"
 
 namespace {
@@ -35,7 +35,7 @@ TEST(CustomFigureRecord, AnswerFormIsCompactInFieldOrderWithSortedConfig) {
 }
 
 TEST(CustomFigureRecord, FileFormIsPrettyWithoutFinalNewlineAndWrittenThroughJsonTmp) {
-  kestu::test::FakeApp app;
+  kestu::test::StoreApp app;
   const auto path = app.data_dir() / "figure.json";
   auto record = nested_record();
   record.thumbnailFile.reset();
@@ -73,7 +73,7 @@ TEST(CustomFigureRecord, FileFormIsPrettyWithoutFinalNewlineAndWrittenThroughJso
 }
 
 TEST(CustomFigureRecord, ReadsBackWhatItWrites) {
-  kestu::test::FakeApp app;
+  kestu::test::StoreApp app;
   const auto path = app.data_dir() / "figure.json";
   const auto record = nested_record();
   ASSERT_TRUE(kestu::commands::write_custom_figure_record(path, record).has_value());
@@ -150,7 +150,7 @@ TEST(CustomFigureRecord, ReaderRefusesMissingRepeatedAndMistypedKeys) {
 }
 
 TEST(CustomFigureRecord, ReaderDoesNotFollowALinkAtTheRecordsName) {
-  kestu::test::FakeApp app;
+  kestu::test::StoreApp app;
   const auto outside = app.data_dir() / "outside.json";
   ASSERT_TRUE(kestu::write_file_atomic(outside, record_text()).has_value());
   fs::create_symlink(outside, app.data_dir() / "figure.json");

@@ -14,20 +14,20 @@
 
 namespace kestu::test {
 
-class FakeApp : public shell::AppHandle {
+class StoreApp : public shell::AppHandle {
  public:
-  FakeApp() {
+  StoreApp() {
     std::string pattern = (std::filesystem::temp_directory_path() / "kestu-store-XXXXXX").string();
     data_dir_ = ::mkdtemp(pattern.data());
     // Traversable by others, so a test may act as an unprivileged user below it.
     ::chmod(data_dir_.c_str(), 0755);
   }
-  ~FakeApp() override {
+  ~StoreApp() override {
     std::error_code ignored;
     std::filesystem::remove_all(data_dir_, ignored);
   }
-  FakeApp(const FakeApp&) = delete;
-  FakeApp& operator=(const FakeApp&) = delete;
+  StoreApp(const StoreApp&) = delete;
+  StoreApp& operator=(const StoreApp&) = delete;
 
   const std::filesystem::path& data_dir() const { return data_dir_; }
   std::filesystem::path store() const { return data_dir_ / "custom-models"; }
