@@ -1,5 +1,6 @@
 // Builds every generated model and rewrites the digest listing.
 // Run from web/: node tools/models/build.mjs
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { toGlb, toGltfFiles } from "./glb.mjs";
@@ -78,6 +79,11 @@ async function main() {
     write(path.posix.join(path.posix.dirname(mobile), name), bytes);
   const listing = writeDigests();
   console.log(`${paths.digests}: ${Object.keys(listing).length} files`);
+  // The catalogue's JSON copy carries the sizes and digests: rewrite it too.
+  execFileSync(abs("web/node_modules/.bin/vite-node"), ["tools/writeCatalogueFiles.ts"], {
+    cwd: abs("web"),
+    stdio: "inherit",
+  });
 }
 
 if (
