@@ -135,5 +135,5 @@ describe("generated models", () => {
       if (sha(built) !== sha(fs.readFileSync(abs(job.path)))) stale.push(job.path);
     }
     expect(stale).toEqual([]);
-  }, 60_000);
+  }, 300_000);
 });

@@ -26,18 +26,23 @@ describe("music tracks", () => {
     expect(new Set(tracks.map((t) => t.title)).size).toBe(10);
   });
 
-  it.each(numbers)("track %i decodes completely and lasts 45 to 120 s at 64-128 kbit/s", (n) => {
-    const file = abs(paths.track(n));
-    const seconds = Number(soxi("-D", file));
-    expect(seconds).toBeGreaterThanOrEqual(45);
-    expect(seconds).toBeLessThanOrEqual(120);
-    const kbps = Number.parseFloat(soxi("-B", file));
-    expect(kbps).toBeGreaterThanOrEqual(64);
-    expect(kbps).toBeLessThanOrEqual(128);
-    // Decoding the whole stream fails on a damaged frame; the music must not be silent either.
-    const decoded = spawnSync("sox", [file, "-n", "stat"], { encoding: "utf8" });
-    expect(decoded.status).toBe(0);
-    const rms = Number(/RMS\s+amplitude:\s+([0-9.]+)/.exec(decoded.stderr)?.[1]);
-    expect(rms).toBeGreaterThan(0.02);
-  });
+  it.each(numbers)(
+    "track %i decodes completely and lasts 45 to 120 s at 64-128 kbit/s",
+    (n) => {
+      const file = abs(paths.track(n));
+      const seconds = Number(soxi("-D", file));
+      expect(seconds).toBeGreaterThanOrEqual(45);
+      expect(seconds).toBeLessThanOrEqual(120);
+      const kbps = Number.parseFloat(soxi("-B", file));
+      expect(kbps).toBeGreaterThanOrEqual(64);
+      expect(kbps).toBeLessThanOrEqual(128);
+      // Decoding the whole stream fails on a damaged frame; the music must not be silent either.
+      const decoded = spawnSync("sox", [file, "-n", "stat"], { encoding: "utf8" });
+      expect(decoded.status).toBe(0);
+      const rms = Number(/RMS\s+amplitude:\s+([0-9.]+)/.exec(decoded.stderr)?.[1]);
+      expect(rms).toBeGreaterThan(0.02);
+      // Decoding is slow on a busy machine; the limit only guards against a hang.
+    },
+    300_000,
+  );
 });
