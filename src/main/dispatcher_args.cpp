@@ -1,5 +1,7 @@
 #include "main/dispatcher_args.h"
 
+#include "common/json_byte_lists.h"
+
 #include <charconv>
 #include <limits>
 
@@ -34,7 +36,7 @@ std::string unexpected(const Value& value) {
     case Value::value_t::object:
       return "map";
     case Value::value_t::binary:
-      return "byte array";
+      return "sequence";  // a list of bytes the message reader packed (json_byte_lists.h)
     case Value::value_t::discarded:
       break;
   }
@@ -112,7 +114,7 @@ Result<std::string> text_arg(const shell::Invocation& call, std::string_view key
 Result<nlohmann::json> json_arg(const shell::Invocation& call, std::string_view key) {
   auto value = require(call, key);
   if (!value) return fail(value.error());
-  return **value;
+  return expand_byte_list(**value);
 }
 
 Result<std::optional<std::string>> optional_text_arg(const shell::Invocation& call,
@@ -158,6 +160,7 @@ Result<std::vector<uint8_t>> bytes_arg(const shell::Invocation& call, std::strin
   auto value = require(call, key);
   if (!value) return fail(value.error());
   const Value& list = **value;
+  if (list.is_binary()) return list.get_binary();  // packed by the message reader, all 0..255
   if (!list.is_array())
     return fail(invalid_args(key, call.command, invalid_type(list, "a sequence")));
   std::vector<uint8_t> bytes;

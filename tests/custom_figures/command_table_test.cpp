@@ -2,6 +2,7 @@
 // compact JSON.
 #include <gtest/gtest.h>
 
+#include "common/json_byte_lists.h"
 #include "main/dispatcher.h"
 #include "shell/invocation.h"
 #include "store_app.h"
@@ -53,6 +54,30 @@ TEST(StoreCommandTable, CommandsAnswerCompactJson) {
   EXPECT_EQ(call(app, "delete_custom_figure", id_args.c_str()).value(), "null");
   EXPECT_EQ(call(app, "delete_custom_figure", id_args.c_str()).value(), "null");
   EXPECT_EQ(app.events.size(), 3u);  // thumbnail, update, the first delete
+}
+
+TEST(StoreCommandTable, ThumbnailBytesPackedByTheMessageReaderAreAccepted) {
+  StoreApp app;
+  const auto folder = kestu::test::make_figure(app.store(), kestu::test::sample_record(kFigureId));
+  const auto message = kestu::parse_json_with_byte_lists(
+      std::string(R"({"cmd":"save_custom_figure_thumbnail","args":{"id":")") + kFigureId +
+      R"(","data":[255,216,255,0]}})");
+  ASSERT_TRUE(message.has_value());
+  ASSERT_TRUE((*message)["args"]["data"].is_binary());
+  shell::Invocation invocation;
+  invocation.app = &app;
+  invocation.command = "save_custom_figure_thumbnail";
+  invocation.args = (*message)["args"];
+  const auto saved = kestu::find_command(invocation.command)->run(invocation);
+  ASSERT_TRUE(saved.has_value()) << saved.error();
+  EXPECT_EQ(kestu::read_file(folder / "thumbnail.jpg").value(), std::string("\xFF\xD8\xFF\0", 4));
+
+  // A packed list where another kind is expected reads as the list it was sent as.
+  invocation.command = "delete_custom_figure";
+  invocation.args = kestu::parse_json_with_byte_lists(R"({"a":{"id":[1,2]}})").value()["a"];
+  EXPECT_EQ(kestu::find_command(invocation.command)->run(invocation).error(),
+            "invalid args `id` for command `delete_custom_figure`: invalid type: sequence, "
+            "expected a string");
 }
 
 TEST(StoreCommandTable, ArgumentsAreCheckedBeforeTheBodyRuns) {

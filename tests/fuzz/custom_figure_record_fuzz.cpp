@@ -1,6 +1,7 @@
 // Feeds arbitrary text to the custom-figure record reader and to the id and text-field checks,
 // and holds them to their promises: what the writer writes, the reader reads back unchanged;
-// trimming is idempotent and never leaves the text; an id that passes names one folder.
+// trimming is idempotent and never leaves the text; an id that passes names one folder. The
+// command-message reader that packs byte lists must read what the plain reader reads.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "commands/custom_figures/metadata_checks.h"
 #include "commands/custom_figures/store_json.h"
 #include "commands/custom_figures/thumbnail_image.h"
+#include "common/json_byte_lists.h"
 
 namespace {
 
@@ -57,6 +59,24 @@ void check_record(std::string_view text) {
   if (record->thumbnailFile) (void)is_thumbnail_file_name(*record->thumbnailFile);
 }
 
+nlohmann::json expand_all(nlohmann::json value) {
+  value = kestu::expand_byte_list(std::move(value));
+  if (value.is_structured()) {
+    for (auto& item : value) item = expand_all(item);
+  }
+  return value;
+}
+
+void check_byte_lists(std::string_view text) {
+  const auto packed = kestu::parse_json_with_byte_lists(text);
+  const auto plain = nlohmann::json::parse(text, nullptr, false);
+  if (packed) {
+    check(!plain.is_discarded() && expand_all(*packed) == plain);
+  } else {
+    check(plain.is_discarded() || packed.error() == "recursion limit exceeded");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -64,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check_ids(text);
   check_text_fields(text);
   check_record(text);
+  check_byte_lists(text);
   (void)thumbnail_extension({data, size});
   return 0;
 }
