@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { catalogue } from ".";
-import { digestListingPresent, listedFileDigest } from "./assetDigests";
+import { listedFileDigest } from "./assetDigests";
 
 const { figures, bases, backdrops, themes, showcaseMixedBaseIds, accessories } = catalogue;
 
@@ -220,7 +220,7 @@ describe("catalogue", () => {
 
 // The sizes and digests are taken from the generated listing of the hosted files; every downloadable file
 // must be listed there, so a regenerated asset that is not in the listing shows up here.
-describe.skipIf(!digestListingPresent)("file sizes and digests", () => {
+describe("file sizes and digests", () => {
   const hosted = (path: string) => listedFileDigest(`asset-host${path}`);
 
   it("match the digest listing for every downloadable file", () => {
