@@ -5,6 +5,7 @@
 #include "commands/custom_figures/inspect_source_command.h"
 #include "commands/custom_figures/metadata_commands.h"
 #include "commands/custom_figures/store_commands.h"
+#include "commands/custom_figures/package_commands.h"
 #include "main/command_entry.h"
 #include "main/exit_app.h"
 
@@ -32,6 +33,10 @@ constexpr CommandEntry kCommands[] = {
     main_command<&commands::get_custom_thumbnail_path, Text<"id">>("get_custom_thumbnail_path"),
     main_command<&commands::delete_custom_figure, Text<"id">>("delete_custom_figure"),
     main_command<&commands::reveal_custom_figure, Text<"id">>("reveal_custom_figure"),
+    main_command<&commands::export_custom_figure_package, Text<"id">, Text<"destinationPath">>(
+        "export_custom_figure_package"),
+    main_command<&commands::import_custom_figure_package, Text<"packagePath">>(
+        "import_custom_figure_package"),
 };
 
 constexpr NameIndex kIndex = index_by_length(kCommands);
