@@ -116,8 +116,8 @@ Result<std::string> export_custom_figure_package(shell::AppHandle& app, const st
   // The model is hashed again while it is copied, so the package can only hold the bytes its
   // manifest's digest describes.
   Sha256 packaged_digest;
-  if (auto added = add_zip_bytes(archive->get(), kManifestEntry, manifest_text,
-                                 EntryCompression::deflate);
+  if (auto added =
+          add_zip_bytes(archive->get(), kManifestEntry, manifest_text, EntryCompression::deflate);
       !added) {
     return fail(added.error());
   }

@@ -109,8 +109,7 @@ Result<std::vector<PackageEntry>> list_package_entries(zip_t* archive) {
   return entries;
 }
 
-Result<std::string> read_package_entry(zip_t* archive, std::uint64_t index,
-                                       std::uint64_t limit) {
+Result<std::string> read_package_entry(zip_t* archive, std::uint64_t index, std::uint64_t limit) {
   std::string out;
   auto read = read_capped(archive, index, limit, [&](const char* bytes, std::size_t size) {
     out.append(bytes, size);
@@ -120,8 +119,8 @@ Result<std::string> read_package_entry(zip_t* archive, std::uint64_t index,
   return out;
 }
 
-Result<std::string> extract_package_entry(zip_t* archive, std::uint64_t index,
-                                          std::uint64_t limit, int out, Sha256* digest) {
+Result<std::string> extract_package_entry(zip_t* archive, std::uint64_t index, std::uint64_t limit,
+                                          int out, Sha256* digest) {
   std::string head;
   auto read = read_capped(archive, index, limit, [&](const char* bytes, std::size_t size) {
     if (head.size() < 8) head.append(bytes, std::min<std::size_t>(size, 8 - head.size()));

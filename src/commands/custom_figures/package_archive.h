@@ -44,7 +44,7 @@ Result<std::string> read_package_entry(zip_t* archive, std::uint64_t index, std:
 
 // The same, streamed to `out` in pieces; the digest, when given, sees every byte written.
 // Answers the first bytes of the entry (up to 8) for a signature check.
-Result<std::string> extract_package_entry(zip_t* archive, std::uint64_t index,
-                                          std::uint64_t limit, int out, Sha256* digest);
+Result<std::string> extract_package_entry(zip_t* archive, std::uint64_t index, std::uint64_t limit,
+                                          int out, Sha256* digest);
 
 }  // namespace kestu::commands

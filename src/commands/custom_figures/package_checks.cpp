@@ -88,9 +88,8 @@ Result<CheckedPackage> check_package(zip_t* archive) {
   if (!entries) return fail(entries.error());
   auto names = check_package_directory(*entries);
   if (!names) return fail(names.error());
-  const auto manifest_entry = std::find_if(entries->begin(), entries->end(), [](const auto& e) {
-    return e.name == kManifestEntry;
-  });
+  const auto manifest_entry = std::find_if(entries->begin(), entries->end(),
+                                           [](const auto& e) { return e.name == kManifestEntry; });
   auto text = read_package_entry(archive, manifest_entry->index, kPackageJsonLimitBytes);
   if (!text) return fail(text.error());
   auto manifest = deserialize_figure_manifest(*text);

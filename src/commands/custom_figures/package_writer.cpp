@@ -14,7 +14,9 @@ constexpr zip_uint16_t kDosDate1980 = (0 << 9) | (1 << 5) | 1;
 constexpr zip_uint16_t kDosTimeMidnight = 0;
 constexpr zip_uint32_t kRegularFileAttributes = 0100644u << 16;
 
-std::string archive_error_text(zip_t* archive) { return zip_error_strerror(zip_get_error(archive)); }
+std::string archive_error_text(zip_t* archive) {
+  return zip_error_strerror(zip_get_error(archive));
+}
 
 struct StreamState {
   int fd;
@@ -44,8 +46,8 @@ zip_int64_t stream_source(void* state_pointer, void* data, zip_uint64_t length,
         return -1;
       }
       if (state->digest != nullptr) {
-        state->digest->update(std::string_view(static_cast<const char*>(data),
-                                               static_cast<std::size_t>(got)));
+        state->digest->update(
+            std::string_view(static_cast<const char*>(data), static_cast<std::size_t>(got)));
       }
       state->offset += static_cast<std::uint64_t>(got);
       return got;
@@ -68,8 +70,7 @@ zip_int64_t stream_source(void* state_pointer, void* data, zip_uint64_t length,
     }
     case ZIP_SOURCE_SUPPORTS:
       return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
-                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
-                                            -1);
+                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
     default:
       zip_error_set(&state->error, ZIP_ER_OPNOTSUPP, 0);
       return -1;
@@ -85,7 +86,8 @@ Status add_source(zip_t* archive, std::string_view name, zip_source_t* source,
     return fail(archive_error_text(archive));
   }
   const auto at = static_cast<zip_uint64_t>(index);
-  const zip_int32_t method = compression == EntryCompression::stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
+  const zip_int32_t method =
+      compression == EntryCompression::stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
   if (zip_set_file_compression(archive, at, method, 0) != 0 ||
       zip_file_set_dostime(archive, at, kDosTimeMidnight, kDosDate1980, 0) != 0 ||
       zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_UNIX, kRegularFileAttributes) !=
