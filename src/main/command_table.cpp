@@ -4,8 +4,8 @@
 #include "commands/custom_figures/import_commands.h"
 #include "commands/custom_figures/inspect_source_command.h"
 #include "commands/custom_figures/metadata_commands.h"
-#include "commands/custom_figures/store_commands.h"
 #include "commands/custom_figures/package_commands.h"
+#include "commands/custom_figures/store_commands.h"
 #include "main/command_entry.h"
 #include "main/exit_app.h"
 
