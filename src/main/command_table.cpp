@@ -6,6 +6,12 @@
 #include "commands/custom_figures/metadata_commands.h"
 #include "commands/custom_figures/package_commands.h"
 #include "commands/custom_figures/store_commands.h"
+#include "commands/models/bundled_audio.h"
+#include "commands/models/cached_models.h"
+#include "commands/models/download_model_asset.h"
+#include "commands/models/model_paths.h"
+#include "commands/models/theme_packs.h"
+#include "commands/window/settings_file.h"
 #include "main/command_entry.h"
 #include "main/exit_app.h"
 
@@ -17,6 +23,17 @@ using namespace dispatch;
 
 constexpr CommandEntry kCommands[] = {
     main_command<&commands::exit_app>("exit_app"),
+    main_command<&commands::save_app_settings, Json<"settings">>("save_app_settings"),
+    main_command<&commands::load_app_settings>("load_app_settings"),
+    main_command<&commands::get_local_model_path, Text<"petId">>("get_local_model_path"),
+    main_command<&commands::get_bundled_model_path, Text<"petId">>("get_bundled_model_path"),
+    main_command<&commands::list_cached_models>("list_cached_models"),
+    task_command<&commands::download_model_asset, Text<"petId">, Text<"url">,
+                 OptionalText<"version">, OptionalText<"expectedSha256">,
+                 OptionalU64<"expectedBytes">, ChannelArg<"onProgress">>("download_model_asset"),
+    main_command<&commands::get_bundled_audio_path, Text<"trackId">>("get_bundled_audio_path"),
+    main_command<&commands::get_theme_packs_dir>("get_theme_packs_dir"),
+    main_command<&commands::list_installed_theme_packs>("list_installed_theme_packs"),
     main_command<&commands::inspect_custom_model_source, Text<"sourcePath">>(
         "inspect_custom_model_source"),
     main_command<&commands::import_custom_model, Text<"sourcePath">>("import_custom_model"),
