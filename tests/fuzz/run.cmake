@@ -1,7 +1,8 @@
 # Included by tests/CMakeLists.txt in the ordinary (g++) build. When a clang that can build
 # libFuzzer targets is installed, the fuzz targets are built in a sub-build under build/fuzz
 # (all their libraries instrumented) and each becomes a CTest entry "fuzz_<name>" that runs it for
-# KESTU_FUZZ_SECONDS seconds (the environment variable of that name overrides it at test time).
+# KESTU_FUZZ_SECONDS seconds, or the seconds a "// fuzz-seconds: N" line in the target names (the
+# environment variable KESTU_FUZZ_SECONDS overrides both at test time).
 file(GLOB fuzz_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*_fuzz.cpp)
 if(NOT fuzz_sources OR KESTU_BUILD_FUZZERS)
   return()
@@ -30,13 +31,18 @@ ExternalProject_Add(kestu_fuzz_build
 foreach(source ${fuzz_sources})
   get_filename_component(name ${source} NAME_WE)
   string(REGEX REPLACE "_fuzz$" "" base ${name})
+  set(seconds ${KESTU_FUZZ_SECONDS})
+  file(STRINGS ${source} own_seconds REGEX "^// fuzz-seconds: [0-9]+$")
+  if(own_seconds)
+    string(REGEX REPLACE "^// fuzz-seconds: " "" seconds "${own_seconds}")
+  endif()
   set(seeds "")
   if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/${base}_seeds.cpp)
     set(seeds ${fuzz_dir}/tests/fuzz/${base}_seeds)
   endif()
   add_test(NAME fuzz_${base}
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/run-fuzzer ${fuzz_dir}/tests/fuzz/${name}
-                   ${PROJECT_BINARY_DIR}/fuzz-corpus/${base} ${KESTU_FUZZ_SECONDS} ${seeds})
-  math(EXPR fuzz_timeout "${KESTU_FUZZ_SECONDS} + 300")
+                   ${PROJECT_BINARY_DIR}/fuzz-corpus/${base} ${seconds} ${seeds})
+  math(EXPR fuzz_timeout "${seconds} + 300")
   set_tests_properties(fuzz_${base} PROPERTIES LABELS fuzz TIMEOUT ${fuzz_timeout})
 endforeach()
