@@ -74,3 +74,51 @@ inline double peak_rss_mib() {
 }
 
 }  // namespace bench
+
+#include <filesystem>
+
+#include "support/glb_builder.h"
+
+namespace bench {
+
+// Writes a valid GLB of `size` bytes (a multiple of 4) whose binary chunk holds varied bytes,
+// streamed in 1 MiB pieces so the benchmark itself never holds the file in memory.
+inline void write_large_glb(const std::filesystem::path& path, std::uint64_t size) {
+  kestu::testing::GlbBuilder builder;
+  builder.json(kestu::testing::minimal_gltf());
+  const std::uint64_t used = builder.bytes().size() + 8;
+  const std::uint64_t bin = size - used;
+  builder.raw_chunk(kestu::testing::kGlbChunkBin, "", static_cast<std::uint32_t>(bin));
+  builder.declared_length(static_cast<std::uint32_t>(size));
+  builder.write(path);
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  std::string piece(1 << 20, '\0');
+  std::uint64_t state = 0x9E3779B97F4A7C15ull;
+  for (std::uint64_t written = 0; written < bin;) {
+    for (std::size_t i = 0; i < piece.size(); i += 8) {
+      state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+      for (int b = 0; b < 8; ++b) piece[i + b] = static_cast<char>(state >> (8 * b));
+    }
+    const auto take =
+        static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), bin - written));
+    out.write(piece.data(), static_cast<std::streamsize>(take));
+    written += take;
+  }
+}
+
+// The peak resident set since the last reset, in MiB (Linux: VmHWM, reset through clear_refs).
+inline void reset_peak_rss() { std::ofstream("/proc/self/clear_refs") << "5"; }
+inline double peak_rss_since_reset_mib() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmHWM:") {
+      double kib = 0;
+      status >> kib;
+      return kib / 1024.0;
+    }
+  }
+  return 0;
+}
+
+}  // namespace bench
