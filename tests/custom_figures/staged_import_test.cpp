@@ -160,6 +160,10 @@ TEST_F(StagedImport, CommitMakesTheFigureAndEmitsOnce) {
   EXPECT_TRUE(fs::exists(store() / id / "model.glb"));
   EXPECT_FALSE(fs::exists(store() / id / "prepared.json"));
   EXPECT_FALSE(fs::exists(staging() / operation));
+  const CommandAnswer listed = call_command(app_, "list_custom_figures", json::object());
+  ASSERT_TRUE(listed.ok) << listed.err.value_or("");
+  ASSERT_EQ(listed.json().size(), 1u);
+  EXPECT_EQ(listed.json()[0]["id"], id);
   ASSERT_EQ(app_.events.size(), 1u);
   EXPECT_EQ(app_.events[0].name, "custom-figures-changed");
   EXPECT_TRUE(app_.events[0].payload.is_null());
