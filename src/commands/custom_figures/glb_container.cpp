@@ -38,7 +38,8 @@ class WindowedReader {
     if (offset >= window_start_ && offset < window_start_ + window_length_) {
       const auto skip = static_cast<std::size_t>(offset - window_start_);
       done = std::min(out.size(), window_length_ - skip);
-      std::memcpy(out.data(), window_.data() + skip, done);
+      // An empty span may have no storage at all, and memcpy must not see a null pointer.
+      if (done != 0) std::memcpy(out.data(), window_.data() + skip, done);
     }
     if (done == out.size()) return done;
     const std::uint64_t next = offset + done;
@@ -54,7 +55,7 @@ class WindowedReader {
     window_start_ = next;
     window_length_ = *got;
     const std::size_t take = std::min(left, window_length_);
-    std::memcpy(out.data() + done, window_.data(), take);
+    if (take != 0) std::memcpy(out.data() + done, window_.data(), take);
     return done + take;
   }
 
