@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <memory>
 #include <mutex>
 
@@ -226,7 +227,12 @@ Result<std::filesystem::path> download_model(shell::AppHandle& app, const Downlo
   if (!claim) return fail("Download of " + request.pet_id + " is already in progress");
 
   static std::once_flag curl_ready;
-  std::call_once(curl_ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::call_once(curl_ready, [] {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    // With CURLOPT_NOSIGNAL (required with threads) libcurl no longer shields the process from
+    // SIGPIPE when a server hangs up mid-write; a desktop app never wants to die of it.
+    std::signal(SIGPIPE, SIG_IGN);
+  });
   std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
   if (!curl) return fail(curl_easy_strerror(CURLE_FAILED_INIT));
   CURL* c = curl.get();
