@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "common/file_io.h"
-#include "pet_window/windowed_app.h"
+#include "support/windowed_app.h"
 
 namespace {
 

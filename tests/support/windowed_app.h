@@ -1,6 +1,8 @@
 #pragma once
-// A temporary app with scripted windows and a primary screen, for the window commands. Each
-// window keeps its state in memory and can be told to fail chosen operations.
+// A temporary app with scripted windows, a primary screen, a tray and window events, for the
+// window commands and setup. Each window keeps its state in memory and can be told to fail
+// chosen operations.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -105,6 +107,58 @@ class WindowedApp : public TempApp {
     windows_.push_back(std::make_unique<ScriptedWindow>(label));
     return *windows_.back();
   }
+  ScriptedWindow* find(const std::string& label) {
+    return static_cast<ScriptedWindow*>(window(label));
+  }
+
+  // Created windows come up shown and focused, as the shell's defaults have it.
+  std::vector<shell::WindowConfig> created;
+  bool create_fails = false;
+  Result<shell::Window*> create_window(const shell::WindowConfig& config) override {
+    if (create_fails) return fail("create failed");
+    created.push_back(config);
+    ScriptedWindow& window = add_window(config.label);
+    window.visible = config.visible;
+    window.focused = config.focus;
+    window.size = {static_cast<uint32_t>(config.inner_size.width),
+                   static_cast<uint32_t>(config.inner_size.height)};
+    return &window;
+  }
+
+  // A close request as the user makes it: the listener decides, else the window closes.
+  void request_close(const std::string& label) {
+    ScriptedWindow* target = find(label);
+    if (target == nullptr) return;
+    if (auto listener = listeners_.find(label); listener != listeners_.end()) {
+      listener->second("close-requested");
+    } else {
+      target->closed = true;
+    }
+  }
+  // The window disappears without anyone asking (the shell destroyed it).
+  void destroy(const std::string& label) {
+    if (ScriptedWindow* target = find(label)) target->closed = true;
+    listeners_.erase(label);
+  }
+  bool has_listener(const std::string& label) const { return listeners_.contains(label); }
+  Status listen_window_events(std::string_view label, WindowEventListener listener) override {
+    listeners_[std::string(label)] = std::move(listener);
+    return {};
+  }
+
+  std::optional<shell::TrayConfig> tray;
+  std::function<void(const std::string&)> tray_handler;
+  bool tray_fails = false;
+  Status set_tray(const shell::TrayConfig& config,
+                  std::function<void(const std::string&)> on_item) override {
+    if (tray_fails) return fail("tray failed");
+    tray = config;
+    tray_handler = std::move(on_item);
+    return {};
+  }
+
+  std::optional<int> exit_code;
+  void exit(int code) override { exit_code = code; }
   void set_primary_screen(uint32_t width, uint32_t height) {
     shell::Monitor monitor;
     monitor.name = "screen";
@@ -134,6 +188,7 @@ class WindowedApp : public TempApp {
 
  private:
   std::vector<std::unique_ptr<ScriptedWindow>> windows_;
+  std::map<std::string, WindowEventListener> listeners_;
   std::optional<shell::Monitor> primary_;
 };
 

@@ -1,0 +1,65 @@
+#include "main/setup.h"
+
+#include <algorithm>
+
+#include "commands/window/window_position.h"
+#include "main/main_window.h"
+#include "main/start_mode.h"
+#include "main/tray_menu.h"
+
+namespace kestu {
+
+namespace {
+
+int32_t corner_coordinate(uint32_t extent) {
+  const int64_t value =
+      static_cast<int64_t>(extent) - kDisplayWindowStartSide - kDefaultCornerMargin;
+  return static_cast<int32_t>(std::max<int64_t>(value, 0));
+}
+
+// The saved place, else the default corner of the primary screen, else where the shell put it.
+void place_display_window(shell::AppHandle& app, shell::Window& pet) {
+  auto saved = commands::read_window_position_file(app);
+  if (saved && *saved) {
+    (void)pet.set_position({(*saved)->x, (*saved)->y});
+    return;
+  }
+  auto screen = app.primary_monitor();
+  if (screen && *screen) (void)pet.set_position(default_corner(**screen));
+}
+
+}  // namespace
+
+shell::PhysicalPosition default_corner(const shell::Monitor& screen) {
+  return {corner_coordinate(screen.size.width), corner_coordinate(screen.size.height)};
+}
+
+Status setup_app(shell::AppHandle& app) {
+  const StartMode mode = read_start_mode();
+
+  if (auto tray = app.set_tray(tray_config(),
+                               [&app](const std::string& item) { on_tray_menu_event(app, item); });
+      !tray) {
+    return tray;
+  }
+
+  if (shell::Window* pet = app.window("pet")) {
+    (void)pet->set_size({kDisplayWindowStartSide, kDisplayWindowStartSide});
+    place_display_window(app, *pet);
+    (void)pet->show();
+    if (mode == StartMode::pet) (void)pet->set_focus();
+  }
+
+  if (shell::Window* main = app.window("main")) {
+    attach_main_window_event_handler(app, *main);
+    if (mode == StartMode::pet) {
+      (void)main->hide();
+    } else {
+      (void)main->show();
+      (void)main->set_focus();
+    }
+  }
+  return {};
+}
+
+}  // namespace kestu
