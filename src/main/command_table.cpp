@@ -12,8 +12,11 @@
 #include "commands/models/model_paths.h"
 #include "commands/models/theme_packs.h"
 #include "commands/window/settings_file.h"
+#include "commands/window/show_pet_window.h"
+#include "commands/window/window_position.h"
 #include "main/command_entry.h"
 #include "main/exit_app.h"
+#include "main/main_window.h"
 
 namespace kestu {
 
@@ -23,8 +26,12 @@ using namespace dispatch;
 
 constexpr CommandEntry kCommands[] = {
     main_command<&commands::exit_app>("exit_app"),
+    main_command<&commands::show_pet_window, OptionalBool<"hideMain">>("show_pet_window"),
+    main_command<&show_main_window>("show_main_window"),
     main_command<&commands::save_app_settings, Json<"settings">>("save_app_settings"),
     main_command<&commands::load_app_settings>("load_app_settings"),
+    main_command<&commands::save_window_position, I32<"x">, I32<"y">>("save_window_position"),
+    main_command<&commands::load_window_position>("load_window_position"),
     main_command<&commands::get_local_model_path, Text<"petId">>("get_local_model_path"),
     main_command<&commands::get_bundled_model_path, Text<"petId">>("get_bundled_model_path"),
     main_command<&commands::list_cached_models>("list_cached_models"),
