@@ -89,6 +89,15 @@ export async function openStage() {
       if (errors.length > 0) throw new Error(errors.join("\n"));
       return Buffer.from(data.slice(data.indexOf(",") + 1), "base64");
     },
+    /** Loads one model (path relative to the repository root) with three.js's glTF loader. */
+    async inspect(file) {
+      const result = await page.evaluate(
+        (url) => globalThis.inspectModel(url),
+        `${origin}/files/${file}`,
+      );
+      if (errors.length > 0) throw new Error(errors.join("\n"));
+      return result;
+    },
     async close() {
       await context.close();
       server.close();

@@ -128,4 +128,20 @@ window.renderJob = async function renderJob(job) {
   return data;
 };
 
+/** What three.js's glTF loader makes of a file: meshes, clips and the rest pose's box. */
+window.inspectModel = async function inspectModel(url) {
+  const gltf = await loader.loadAsync(url);
+  let meshes = 0;
+  gltf.scene.traverse((object) => {
+    if (object.isMesh) meshes++;
+  });
+  const box = new THREE.Box3().setFromObject(gltf.scene, true);
+  return {
+    meshes,
+    animations: gltf.animations.map((clip) => clip.name),
+    min: box.min.toArray(),
+    max: box.max.toArray(),
+  };
+};
+
 window.stageReady = true;
