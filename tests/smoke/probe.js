@@ -1,0 +1,34 @@
+// Smoke-run probe: enabled only through KESTU_SMOKE_INIT_SCRIPT. Runs in both windows, reports
+// on the console (which the smoke run reads on standard output) and ends the application.
+(() => {
+  const kind = location.pathname.replace(/^\/+/, "").split("/")[0] || "index";
+  const report = (what, detail) => console.log(`[smoke] ${kind} ${what} ${detail}`);
+  const invoke = (cmd, args = {}) => window.webkit.messageHandlers.ipc.postMessage({ cmd, args });
+
+  const reportVisibility = () => report("visibility", document.visibilityState);
+  document.addEventListener("visibilitychange", reportVisibility);
+
+  window.addEventListener("load", () => {
+    const module = document.querySelector('script[type="module"]');
+    report("page", JSON.stringify({ title: document.title, script: module ? module.src : null }));
+    reportVisibility();
+    invoke("load_window_position").then(
+      (answer) => {
+        report("answer", answer);
+        localStorage.setItem(`smoke:${kind}`, "answered");
+      },
+      (error) => report("error", String(error && error.message ? error.message : error)),
+    );
+  });
+
+  // The control panel ends the run once both windows have their answers and it is visible:
+  // in display mode that is only after a second launch has brought it back.
+  if (kind !== "main") return;
+  const timer = setInterval(() => {
+    const both = localStorage.getItem("smoke:main") && localStorage.getItem("smoke:pet");
+    if (!both || document.visibilityState !== "visible") return;
+    clearInterval(timer);
+    report("exit", "requested");
+    invoke("exit_app");
+  }, 100);
+})();
