@@ -20,10 +20,6 @@ void deliver(shell::Invocation& call, Result<std::string> answer) {
 
 }  // namespace
 
-std::string command_not_found(std::string_view name) {
-  return "Command " + std::string(name) + " not found";
-}
-
 bool dispatch_command(shell::Invocation& call) {
   const CommandEntry* entry = find_command(call.command);
   if (entry == nullptr) return false;

@@ -31,7 +31,4 @@ bool dispatch_command(shell::Invocation& call);
 // Runs::task (answered later from the main thread). The call's reply is used up either way.
 void dispatch_entry(const CommandEntry& entry, shell::Invocation& call);
 
-// The shell's answer to a name that is not a command.
-std::string command_not_found(std::string_view name);
-
 }  // namespace kestu

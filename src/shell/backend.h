@@ -32,6 +32,9 @@ struct WindowConfig {
   bool accept_first_mouse = false;
   bool visible = true;
   bool focus = true;
+  // This window's own scripts, run at document start after the backend's shared init scripts
+  // (the App puts the window's label here).
+  std::vector<std::string> init_scripts;
 };
 
 struct TrayMenuItem {
@@ -100,7 +103,8 @@ class Backend {
   using TrayHandler = std::function<void(const std::string& item_id)>;
   // Window events: "close-requested" (the user asked to close it; the window stays, the App
   // hides or closes it) and "destroyed" (it is gone; its Window object answers errors).
-  using WindowEventHandler = std::function<void(const std::string& label, const std::string& event)>;
+  using WindowEventHandler =
+      std::function<void(const std::string& label, const std::string& event)>;
   using ReopenHandler = std::function<void()>;
 
   virtual void set_call_handler(CallHandler handler) = 0;
@@ -109,7 +113,8 @@ class Backend {
   // scheme: "kestu" or "asset"; path: the request's path as the page wrote it, still
   // percent-encoded, without query or fragment ("/" at least). Requests for another host than
   // "localhost" never reach the handler.
-  using AssetHandler = std::function<AssetResponse(const std::string& scheme, const std::string& path)>;
+  using AssetHandler =
+      std::function<AssetResponse(const std::string& scheme, const std::string& path)>;
   virtual void set_asset_handler(AssetHandler handler) = 0;
   // Scripts every page gets at document start, before its own scripts (set before windows exist).
   virtual void add_init_script(std::string script) = 0;
@@ -127,8 +132,9 @@ class Backend {
   virtual Status set_tray(const TrayConfig& config, TrayHandler on_item) = 0;
 
   // Dialogs answer later, on the main thread.
-  virtual void open_file_dialog(const std::string& parent_label, const FileDialogOptions& options,
-                                std::function<void(std::optional<std::vector<std::string>>)> done) = 0;
+  virtual void open_file_dialog(
+      const std::string& parent_label, const FileDialogOptions& options,
+      std::function<void(std::optional<std::vector<std::string>>)> done) = 0;
   virtual void save_file_dialog(const std::string& parent_label, const FileDialogOptions& options,
                                 std::function<void(std::optional<std::string>)> done) = 0;
   virtual void message_dialog(const std::string& parent_label, const MessageDialogOptions& options,

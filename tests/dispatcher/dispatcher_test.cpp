@@ -1,5 +1,6 @@
 #include "main/dispatcher.h"
 #include "main/command_entry.h"
+#include "shell/ipc.h"
 #include "shell/worker_pool.h"
 
 #include <gtest/gtest.h>
@@ -209,7 +210,7 @@ TEST(CommandTable, MatchesNamesExactly) {
     EXPECT_FALSE(dispatch_command(call.invocation)) << name;
     EXPECT_FALSE(call.answer->ok || call.answer->err) << "an unknown name is the shell's to answer";
   }
-  EXPECT_EQ(command_not_found("exit_app "), "Command exit_app  not found");
+  EXPECT_EQ(shell::command_not_found("exit_app "), "Command exit_app  not found");
 }
 
 TEST(CommandTable, ExitAppAsksTheLoopToEndWithZero) {

@@ -1,0 +1,111 @@
+#include "main/config.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "main/permissions.h"
+
+namespace kestu::config {
+
+shell::WindowConfig pet_window_config() {
+  shell::WindowConfig pet;
+  pet.label = "pet";
+  pet.url_path = "/pet";
+  pet.title = std::string(kProductName);
+  pet.inner_size = {288, 360};
+  pet.resizable = false;
+  pet.transparent = true;
+  pet.decorations = false;
+  pet.shadow = false;
+  pet.always_on_top = true;
+  pet.skip_taskbar = true;
+  pet.accept_first_mouse = true;
+  return pet;
+}
+
+shell::WindowConfig main_window_config() {
+  shell::WindowConfig main;
+  main.label = "main";
+  main.url_path = "/main";
+  main.title = std::string(kProductName);
+  main.inner_size = {1200, 800};
+  main.min_inner_size = shell::LogicalSize{960, 600};
+  main.center = true;
+  return main;
+}
+
+std::vector<shell::WindowConfig> window_configs() {
+  return {pet_window_config(), main_window_config()};
+}
+
+std::string content_security_policy() {
+  // 'self' is the app scheme's origin (kestu://localhost); local files come from the asset
+  // scheme's origin.
+  constexpr std::string_view kAssetOrigin = "asset://localhost";
+  std::string policy;
+  const auto directive = [&](std::string_view name,
+                             std::initializer_list<std::string_view> sources) {
+    if (!policy.empty()) policy += "; ";
+    policy += name;
+    for (const auto source : sources) {
+      policy += ' ';
+      policy += source;
+    }
+  };
+  directive("default-src", {"'self'"});
+  directive("img-src", {"'self'", "blob:", "asset:", kAssetOrigin});
+  directive("media-src", {"'self'", "blob:", "asset:", kAssetOrigin});
+  directive("script-src", {"'self'", "'unsafe-inline'"});
+  directive("style-src", {"'self'", "'unsafe-inline'"});
+  directive("connect-src", {"'self'", "blob:", "https:", "http://127.0.0.1:*", "http://localhost:*",
+                            "https://127.0.0.1:*", "https://localhost:*", "ws://127.0.0.1:*",
+                            "ws://localhost:*", "asset:", kAssetOrigin});
+  return policy;
+}
+
+std::vector<shell::ScopePattern> asset_scope() {
+  using shell::ScopeBase;
+  return {
+      {ScopeBase::resources, "models/**"},
+      {ScopeBase::resources, "audio/**"},
+      {ScopeBase::app_data, "models/**"},
+      {ScopeBase::app_data, "custom-models/**"},
+      {ScopeBase::app_data, "custom-models/.staging/**"},
+  };
+}
+
+std::vector<uint8_t> default_window_icon_rgba() {
+  constexpr uint32_t size = kDefaultWindowIconSize;
+  constexpr double radius = 14.0;
+  constexpr double edge = 2.0;  // width of the soft edge
+  std::vector<uint8_t> pixels(size * size * 4);
+  for (uint32_t y = 0; y < size; ++y) {
+    for (uint32_t x = 0; x < size; ++x) {
+      const double dx = x + 0.5 - size / 2.0;
+      const double dy = y + 0.5 - size / 2.0;
+      const double distance = std::sqrt(dx * dx + dy * dy);
+      const double coverage = std::clamp((radius - distance) / edge + 0.5, 0.0, 1.0);
+      uint8_t* pixel = &pixels[(y * size + x) * 4];
+      pixel[0] = 0x7C;
+      pixel[1] = 0xBC;
+      pixel[2] = 0x96;
+      pixel[3] = static_cast<uint8_t>(std::lround(coverage * 255));
+    }
+  }
+  return pixels;
+}
+
+shell::AppContext make_app_context(std::span<const shell::EmbeddedAsset> assets) {
+  shell::AppContext context;
+  context.product_name = std::string(kProductName);
+  context.version = std::string(kVersion);
+  context.identifier = std::string(kIdentifier);
+  context.windows = window_configs();
+  context.content_security_policy = content_security_policy();
+  context.asset_scope = asset_scope();
+  context.acl = permission_set();
+  context.assets = assets;
+  return context;
+}
+
+}  // namespace kestu::config

@@ -1,0 +1,117 @@
+#pragma once
+// The application on a backend: its windows by label, the run loop, exit, events to listening
+// windows, channels, the invoke path of the pages and the app and asset schemes.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "shell/app_context.h"
+#include "shell/app_handle.h"
+#include "shell/backend.h"
+#include "shell/invocation.h"
+#include "shell/worker_pool.h"
+
+namespace shell {
+
+enum class RunEvent {
+  reopen,  // the user launched or activated the application again
+};
+
+class App final : public AppHandle {
+ public:
+  // Handles an application command; returns false for a name it does not know (the App then
+  // answers "Command <name> not found").
+  using CommandHandler = std::function<bool(Invocation& call)>;
+  using SetupHandler = std::function<kestu::Status(App& app)>;
+  using RunEventHandler = std::function<void(App& app, RunEvent event)>;
+  using WindowEventListener = std::function<void(const std::string& event)>;
+
+  // Constructed on the main thread, before the loop runs.
+  App(std::unique_ptr<Backend> backend, AppContext context, AppPaths paths,
+      std::size_t worker_threads = 4);
+  ~App() override;
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  void set_command_handler(CommandHandler handler) { command_handler_ = std::move(handler); }
+  void set_setup(SetupHandler handler) { setup_ = std::move(handler); }
+  void set_run_event_handler(RunEventHandler handler) { run_event_handler_ = std::move(handler); }
+
+  // Runs the loop on this thread until exit; when it is ready, creates the configured windows
+  // and runs setup (a failure of either ends the application with status 101 after writing
+  // "Failed to setup app: <error>"). Returns the exit code.
+  int run();
+  // What run() does when the loop is ready (for backends driven by a test).
+  kestu::Status start();
+
+  Backend& backend() { return *backend_; }
+  const AppContext& context() const { return context_; }
+  WorkerPool& workers() { return *workers_; }
+
+  // Entry points of the backend (public for tests).
+  void handle_call(IncomingCall call);
+  AssetResponse handle_asset(const std::string& scheme, const std::string& path);
+
+  // Event listeners of the pages (shell commands "plugin:event|listen" / "unlisten").
+  kestu::Result<uint32_t> listen(const std::string& window_label, const std::string& event,
+                                 uint32_t channel_id);
+  kestu::Status unlisten(const std::string& window_label, const std::string& event,
+                         uint32_t listener_id);
+
+  // AppHandle
+  kestu::Result<std::filesystem::path> app_data_dir() const override { return paths_.app_data_dir; }
+  kestu::Result<std::filesystem::path> resource_dir() const override { return paths_.resource_dir; }
+  Window* window(std::string_view label) override { return backend_->window(label); }
+  std::vector<std::string> window_labels() const override { return backend_->window_labels(); }
+  kestu::Result<std::optional<Monitor>> primary_monitor() const override {
+    return backend_->primary_monitor();
+  }
+  kestu::Result<std::vector<Monitor>> available_monitors() const override {
+    return backend_->available_monitors();
+  }
+  kestu::Status emit(std::string_view event, const nlohmann::json& payload) override;
+  kestu::Status send_to_channel(std::string_view window_label, uint32_t channel_id,
+                                const nlohmann::json& message) override;
+  void post_to_main(std::function<void()> task) override {
+    backend_->post_to_main(std::move(task));
+  }
+  void exit(int code) override { backend_->exit(code); }
+  kestu::Status reveal_item(const std::filesystem::path& path) override {
+    return backend_->reveal_item(path);
+  }
+  kestu::Result<Window*> create_window(const WindowConfig& config);
+  kestu::Status listen_window_events(std::string_view label, WindowEventListener listener);
+  kestu::Status set_tray(const TrayConfig& config, std::function<void(const std::string&)> on_item);
+
+  // The configuration a window was created from (nullptr for an unknown label).
+  const WindowConfig* window_config(std::string_view label) const;
+
+ private:
+  struct Listener {
+    std::string window_label;
+    std::string event;
+    uint32_t channel_id = 0;
+  };
+
+  void on_window_event(const std::string& label, const std::string& event);
+  bool on_main_thread() const { return std::this_thread::get_id() == main_thread_; }
+
+  std::unique_ptr<Backend> backend_;
+  AppContext context_;
+  AppPaths paths_;
+  std::thread::id main_thread_;
+  CommandHandler command_handler_;
+  SetupHandler setup_;
+  RunEventHandler run_event_handler_;
+  std::map<uint32_t, Listener> listeners_;
+  uint32_t next_listener_id_ = 1;
+  std::map<std::string, WindowEventListener, std::less<>> window_listeners_;
+  std::map<std::string, WindowConfig, std::less<>> window_configs_;
+  // Declared last: its threads end before the backend they post to goes away.
+  std::unique_ptr<WorkerPool> workers_;
+};
+
+}  // namespace shell

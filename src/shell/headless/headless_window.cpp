@@ -1,0 +1,171 @@
+#include "shell/headless/headless_window.h"
+
+#include <cmath>
+
+#include "shell/headless/headless_backend.h"
+
+namespace shell::headless {
+
+namespace {
+
+uint32_t to_physical(double logical, double scale) {
+  return static_cast<uint32_t>(std::lround(std::max(0.0, logical * scale)));
+}
+
+}  // namespace
+
+HeadlessWindow::HeadlessWindow(HeadlessBackend& backend, WindowConfig config)
+    : backend_(&backend), config_(std::move(config)) {
+  state_.size = config_.inner_size;
+  state_.always_on_top = config_.always_on_top;
+  state_.visible = config_.visible;
+  const auto primary = backend.primary_monitor();
+  if (primary && *primary) {
+    const Monitor& screen = **primary;
+    state_.position = screen.position;
+    if (config_.center) {
+      const auto width = to_physical(state_.size.width, screen.scale_factor);
+      const auto height = to_physical(state_.size.height, screen.scale_factor);
+      state_.position.x =
+          screen.work_area_position.x +
+          (static_cast<int32_t>(screen.work_area_size.width) - static_cast<int32_t>(width)) / 2;
+      state_.position.y =
+          screen.work_area_position.y +
+          (static_cast<int32_t>(screen.work_area_size.height) - static_cast<int32_t>(height)) / 2;
+    }
+  }
+}
+
+Status HeadlessWindow::alive() const {
+  if (state_.closed) return kestu::fail("window has been closed");
+  return {};
+}
+
+Status HeadlessWindow::show() {
+  if (auto ok = alive(); !ok) return ok;
+  state_.visible = true;
+  return {};
+}
+
+Status HeadlessWindow::hide() {
+  if (auto ok = alive(); !ok) return ok;
+  state_.visible = false;
+  state_.focused = false;
+  return {};
+}
+
+Status HeadlessWindow::close() {
+  if (auto ok = alive(); !ok) return ok;
+  state_.closed = true;
+  state_.visible = false;
+  state_.focused = false;
+  backend_->window_closed(config_.label);
+  return {};
+}
+
+Status HeadlessWindow::set_focus() {
+  if (auto ok = alive(); !ok) return ok;
+  backend_->focus_only(this);
+  return {};
+}
+
+Status HeadlessWindow::unminimize() {
+  if (auto ok = alive(); !ok) return ok;
+  state_.minimized = false;
+  return {};
+}
+
+Status HeadlessWindow::set_always_on_top(bool on) {
+  if (auto ok = alive(); !ok) return ok;
+  state_.always_on_top = on;
+  return {};
+}
+
+Status HeadlessWindow::set_position(PhysicalPosition position) {
+  if (auto ok = alive(); !ok) return ok;
+  state_.position = position;
+  return {};
+}
+
+Status HeadlessWindow::set_logical_position(LogicalPosition position) {
+  if (auto ok = alive(); !ok) return ok;
+  const auto scale = scale_factor().value_or(1.0);
+  state_.position = {static_cast<int32_t>(std::lround(position.x * scale)),
+                     static_cast<int32_t>(std::lround(position.y * scale))};
+  return {};
+}
+
+Status HeadlessWindow::set_size(LogicalSize size) {
+  if (auto ok = alive(); !ok) return ok;
+  state_.size = size;
+  return {};
+}
+
+Status HeadlessWindow::start_dragging() {
+  if (auto ok = alive(); !ok) return ok;
+  ++state_.drags;
+  return {};
+}
+
+Status HeadlessWindow::toggle_maximize() {
+  if (auto ok = alive(); !ok) return ok;
+  state_.maximized = !state_.maximized;
+  return {};
+}
+
+Result<bool> HeadlessWindow::is_visible() const {
+  if (auto ok = alive(); !ok) return kestu::fail(ok.error());
+  return state_.visible;
+}
+
+Result<bool> HeadlessWindow::is_minimized() const {
+  if (auto ok = alive(); !ok) return kestu::fail(ok.error());
+  return state_.minimized;
+}
+
+Result<bool> HeadlessWindow::is_maximized() const {
+  if (auto ok = alive(); !ok) return kestu::fail(ok.error());
+  return state_.maximized;
+}
+
+Result<bool> HeadlessWindow::is_focused() const {
+  if (auto ok = alive(); !ok) return kestu::fail(ok.error());
+  return state_.focused;
+}
+
+Result<PhysicalPosition> HeadlessWindow::outer_position() const {
+  if (auto ok = alive(); !ok) return kestu::fail(ok.error());
+  return state_.position;
+}
+
+Result<PhysicalPosition> HeadlessWindow::inner_position() const { return outer_position(); }
+
+Result<PhysicalSize> HeadlessWindow::outer_size() const { return inner_size(); }
+
+Result<PhysicalSize> HeadlessWindow::inner_size() const {
+  if (auto ok = alive(); !ok) return kestu::fail(ok.error());
+  const double scale = scale_factor().value_or(1.0);
+  return PhysicalSize{to_physical(state_.size.width, scale),
+                      to_physical(state_.size.height, scale)};
+}
+
+Result<double> HeadlessWindow::scale_factor() const {
+  if (auto ok = alive(); !ok) return kestu::fail(ok.error());
+  // The screen holding the top-left corner decides (the size depends on the scale).
+  if (auto screen = backend_->monitor_at(state_.position.x, state_.position.y)) {
+    return screen->scale_factor;
+  }
+  auto primary = backend_->primary_monitor();
+  return primary && *primary ? (*primary)->scale_factor : 1.0;
+}
+
+Result<std::optional<Monitor>> HeadlessWindow::current_monitor() const {
+  if (auto ok = alive(); !ok) return kestu::fail(ok.error());
+  const auto size = inner_size();
+  const double x = state_.position.x + size->width / 2.0;
+  const double y = state_.position.y + size->height / 2.0;
+  if (auto screen = backend_->monitor_at(x, y)) return screen;
+  return backend_->monitor_at(state_.position.x, state_.position.y);
+}
+
+}  // namespace shell::headless

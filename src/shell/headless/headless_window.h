@@ -1,0 +1,64 @@
+#pragma once
+// A window of the headless backend: its state is plain data that tests read and set.
+#include <string>
+
+#include "shell/backend.h"
+#include "shell/window.h"
+
+namespace shell::headless {
+
+class HeadlessBackend;
+
+class HeadlessWindow final : public Window {
+ public:
+  struct State {
+    PhysicalPosition position;  // outer top-left; no frame, so inner == outer
+    LogicalSize size;           // inner size in logical pixels
+    bool visible = false;
+    bool minimized = false;
+    bool maximized = false;
+    bool focused = false;
+    bool always_on_top = false;
+    bool closed = false;
+    int drags = 0;  // start_dragging calls
+  };
+
+  HeadlessWindow(HeadlessBackend& backend, WindowConfig config);
+
+  State& state() { return state_; }
+  const State& state() const { return state_; }
+  const WindowConfig& config() const { return config_; }
+
+  const std::string& label() const override { return config_.label; }
+  Status show() override;
+  Status hide() override;
+  Status close() override;
+  Status set_focus() override;
+  Status unminimize() override;
+  Status set_always_on_top(bool on) override;
+  Status set_position(PhysicalPosition position) override;
+  Status set_logical_position(LogicalPosition position) override;
+  Status set_size(LogicalSize size) override;
+  Status start_dragging() override;
+  Status toggle_maximize() override;
+
+  Result<bool> is_visible() const override;
+  Result<bool> is_minimized() const override;
+  Result<bool> is_maximized() const override;
+  Result<bool> is_focused() const override;
+  Result<PhysicalPosition> outer_position() const override;
+  Result<PhysicalPosition> inner_position() const override;
+  Result<PhysicalSize> outer_size() const override;
+  Result<PhysicalSize> inner_size() const override;
+  Result<double> scale_factor() const override;
+  Result<std::optional<Monitor>> current_monitor() const override;
+
+ private:
+  Status alive() const;
+
+  HeadlessBackend* backend_;
+  WindowConfig config_;
+  State state_;
+};
+
+}  // namespace shell::headless
