@@ -84,6 +84,7 @@ class GtkBackend final : public Backend {
     }
     ensure_web();
     std::vector<std::string> scripts = init_scripts_;
+    scripts.insert(scripts.end(), config.init_scripts.begin(), config.init_scripts.end());
     if (!smoke_script_.empty()) scripts.push_back(smoke_script_);
     gtk::WebViewShared shared;
     shared.context = web_->context();
