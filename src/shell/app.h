@@ -27,7 +27,6 @@ class App final : public AppHandle {
   using CommandHandler = std::function<bool(Invocation& call)>;
   using SetupHandler = std::function<kestu::Status(App& app)>;
   using RunEventHandler = std::function<void(App& app, RunEvent event)>;
-  using WindowEventListener = std::function<void(const std::string& event)>;
 
   // Constructed on the main thread, before the loop runs.
   App(std::unique_ptr<Backend> backend, AppContext context, AppPaths paths,
@@ -82,9 +81,10 @@ class App final : public AppHandle {
   kestu::Status reveal_item(const std::filesystem::path& path) override {
     return backend_->reveal_item(path);
   }
-  kestu::Result<Window*> create_window(const WindowConfig& config);
-  kestu::Status listen_window_events(std::string_view label, WindowEventListener listener);
-  kestu::Status set_tray(const TrayConfig& config, std::function<void(const std::string&)> on_item);
+  kestu::Result<Window*> create_window(const WindowConfig& config) override;
+  kestu::Status listen_window_events(std::string_view label, WindowEventListener listener) override;
+  kestu::Status set_tray(const TrayConfig& config,
+                         std::function<void(const std::string&)> on_item) override;
 
   // The configuration a window was created from (nullptr for an unknown label).
   const WindowConfig* window_config(std::string_view label) const;

@@ -8,19 +8,25 @@ namespace {
 
 class RecordingReply final : public Reply {
  public:
-  explicit RecordingReply(std::shared_ptr<CallAnswer> answer) : answer_(std::move(answer)) {}
-  ~RecordingReply() override {
-    if (!answer_->answered()) answer_->err = "the call was dropped without an answer";
-  }
+  RecordingReply(std::shared_ptr<CallAnswer> answer,
+                 std::function<void(const CallAnswer&)> on_answer)
+      : answer_(std::move(answer)), on_answer_(std::move(on_answer)) {}
+  // A call must never hang in the page: a reply dropped unanswered is refused.
+  ~RecordingReply() override { reject("the call was dropped without an answer"); }
   void resolve(std::string json) override {
-    if (!answer_->answered()) answer_->ok = std::move(json);
+    if (answer_->answered()) return;
+    answer_->ok = std::move(json);
+    if (on_answer_) on_answer_(*answer_);
   }
   void reject(std::string error_text) override {
-    if (!answer_->answered()) answer_->err = std::move(error_text);
+    if (answer_->answered()) return;
+    answer_->err = std::move(error_text);
+    if (on_answer_) on_answer_(*answer_);
   }
 
  private:
   std::shared_ptr<CallAnswer> answer_;
+  std::function<void(const CallAnswer&)> on_answer_;
 };
 
 const std::vector<std::string> kNoScripts;
@@ -67,14 +73,15 @@ const std::vector<std::string>& HeadlessBackend::scripts(std::string_view label)
   return found == scripts_.end() ? kNoScripts : found->second;
 }
 
-std::shared_ptr<CallAnswer> HeadlessBackend::invoke(const std::string& label,
-                                                    std::string message_json, std::string origin) {
+std::shared_ptr<CallAnswer> HeadlessBackend::invoke(
+    const std::string& label, std::string message_json, std::string origin,
+    std::function<void(const CallAnswer&)> on_answer) {
   auto answer = std::make_shared<CallAnswer>();
   IncomingCall call;
   call.window_label = label;
   call.origin = std::move(origin);
   call.message_json = std::move(message_json);
-  call.reply = std::make_unique<RecordingReply>(answer);
+  call.reply = std::make_unique<RecordingReply>(answer, std::move(on_answer));
   if (call_handler_) {
     call_handler_(std::move(call));
   } else {

@@ -60,9 +60,11 @@ class HeadlessBackend final : public Backend {
   const std::optional<TrayConfig>& tray() const { return tray_; }
 
   // --- what a page or the user does ---
-  // Posts a message from the page of the window; the answer fills in when the call is answered.
+  // Posts a message from the page of the window; the answer fills in when the call is answered,
+  // and then `on_answer` runs (on the thread that answered: the main thread).
   std::shared_ptr<CallAnswer> invoke(const std::string& label, std::string message_json,
-                                     std::string origin = "kestu://localhost");
+                                     std::string origin = "kestu://localhost",
+                                     std::function<void(const CallAnswer&)> on_answer = {});
   AssetResponse request(const std::string& scheme, const std::string& path);
   void request_close(const std::string& label);
   void reopen();
