@@ -230,13 +230,9 @@ TEST(TaskCommands, RunOnTheWorkersAndAnswerFromTheMainThread) {
   dispatch_entry(probe("download_model_asset"), call.invocation);
   EXPECT_FALSE(call.answer->ok.has_value() || call.answer->err.has_value());
 
-  // The progress message and the answer are both posted; poll until both have arrived.
-  int ran = 0;
-  while (ran < 2) {
-    ran += call.app.drain();
-    std::this_thread::yield();
-  }
-  EXPECT_EQ(std::this_thread::get_id(), main_thread);
+  // The progress message and the answer are both posted to the main thread.
+  ASSERT_TRUE(call.app.drain_until([&] { return call.answer->ok || call.answer->err; }));
+  EXPECT_EQ(call.answer->thread, main_thread);
   EXPECT_EQ(call.answer->ok, std::optional<std::string>(R"("https://x|3|-")"));
   ASSERT_EQ(call.app.sent.size(), 1u);
   EXPECT_EQ(call.app.sent[0].label, "pet");
@@ -249,7 +245,7 @@ TEST(TaskCommands, ExtractionFailuresAreAnsweredFromTheTaskToo) {
   Call call("download_model_asset", R"({"petId":"p","url":"u","expectedBytes":-1})");
   call.invocation.workers = &workers;
   dispatch_entry(probe("download_model_asset"), call.invocation);
-  while (call.app.drain() == 0) std::this_thread::yield();
+  ASSERT_TRUE(call.app.drain_until([&] { return call.answer->ok || call.answer->err; }));
   EXPECT_EQ(call.answer->err,
             std::optional<std::string>("invalid args `expectedBytes` for command "
                                        "`download_model_asset`: invalid value: integer `-1`, "

@@ -1,10 +1,13 @@
 #pragma once
 // The smallest AppHandle the dispatcher needs: it records what commands ask of the app.
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "shell/app_handle.h"
@@ -34,8 +37,11 @@ class FakeApp final : public shell::AppHandle {
     return {};
   }
   void post_to_main(std::function<void()> task) override {
-    std::lock_guard lock(mutex);
-    posted.push_back(std::move(task));
+    {
+      std::lock_guard lock(mutex);
+      posted.push_back(std::move(task));
+    }
+    wake.notify_all();
   }
   void exit(int code) override { exit_code = code; }
   Status reveal_item(const std::filesystem::path&) override { return {}; }
@@ -56,6 +62,19 @@ class FakeApp final : public shell::AppHandle {
     }
   }
 
+  // Runs posted tasks until done() holds; false when no task arrives for a minute (a broken
+  // test fails instead of hanging).
+  bool drain_until(const std::function<bool()>& done) {
+    for (;;) {
+      drain();
+      if (done()) return true;
+      std::unique_lock lock(mutex);
+      if (!wake.wait_for(lock, std::chrono::minutes(1), [this] { return !posted.empty(); })) {
+        return false;
+      }
+    }
+  }
+
   struct Sent {
     std::string label;
     uint32_t id;
@@ -64,19 +83,27 @@ class FakeApp final : public shell::AppHandle {
   std::vector<Sent> sent;
   std::optional<int> exit_code;
   std::mutex mutex;
+  std::condition_variable wake;
   std::deque<std::function<void()>> posted;
 };
 
 struct Answer {
   std::optional<std::string> ok;
   std::optional<std::string> err;
+  std::thread::id thread;  // that answered
 };
 
 class RecordingReply final : public shell::Reply {
  public:
   explicit RecordingReply(std::shared_ptr<Answer> answer) : answer_(std::move(answer)) {}
-  void resolve(std::string json) override { answer_->ok = std::move(json); }
-  void reject(std::string text) override { answer_->err = std::move(text); }
+  void resolve(std::string json) override {
+    answer_->ok = std::move(json);
+    answer_->thread = std::this_thread::get_id();
+  }
+  void reject(std::string text) override {
+    answer_->err = std::move(text);
+    answer_->thread = std::this_thread::get_id();
+  }
 
  private:
   std::shared_ptr<Answer> answer_;
