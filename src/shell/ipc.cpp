@@ -1,10 +1,14 @@
 #include "shell/ipc.h"
 
+#include "common/json_byte_lists.h"
+
 namespace shell {
 
 kestu::Result<InvokeMessage> parse_invoke_message(std::string_view json_text) {
-  nlohmann::json message = nlohmann::json::parse(json_text, nullptr, false);
-  if (message.is_discarded()) return kestu::fail("invalid invoke message: not JSON");
+  // Byte lists (thumbnails) are packed as they are read, and the depth is bounded.
+  auto parsed = kestu::parse_json_with_byte_lists(json_text);
+  if (!parsed) return kestu::fail("invalid invoke message: " + parsed.error());
+  nlohmann::json& message = *parsed;
   if (!message.is_object()) return kestu::fail("invalid invoke message: expected an object");
   const auto cmd = message.find("cmd");
   if (cmd == message.end()) return kestu::fail("invalid invoke message: missing `cmd`");

@@ -51,7 +51,6 @@ TEST_F(AppTest, MalformedMessagesAreAnsweredWithATextNeverACrash) {
       {"{}", "invalid invoke message: missing `cmd`"},
       {R"({"cmd":5})", "invalid invoke message: `cmd` must be a string"},
       {R"({"cmd":null,"args":{}})", "invalid invoke message: `cmd` must be a string"},
-      {R"({"cmd":"get_local_model_path","args":{"petId":)", "invalid invoke message: not JSON"},
       {R"({"cmd":"Exit_app"})", "Command Exit_app not found"},
       {R"({"cmd":"exit_app "})", "Command exit_app  not found"},
       {R"({"cmd":""})", "Command  not found"},
@@ -60,6 +59,12 @@ TEST_F(AppTest, MalformedMessagesAreAnsweredWithATextNeverACrash) {
   };
   for (const auto& [message, text] : cases) {
     EXPECT_EQ(err(h.call_message("main", message)), text) << message;
+  }
+  // Text that is no JSON, or nested without end, is refused by the reader.
+  const std::string deep = R"({"cmd":"save_app_settings","args":{"settings":)" +
+                           std::string(100000, '[') + std::string(100000, ']') + "}}";
+  for (const std::string& message : {std::string(R"({"cmd":"exit_app","args":{)"), deep}) {
+    EXPECT_TRUE(err(h.call_message("main", message)).starts_with("invalid invoke message: "));
   }
   EXPECT_FALSE(h.backend().exit_code().has_value());
 }
