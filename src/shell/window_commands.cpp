@@ -165,11 +165,15 @@ Result<std::string> run_window_command(App& app, const ShellCall& call) {
   if (name == "is_maximized") return answer(window->is_maximized());
   if (name == "is_focused") return answer(window->is_focused());
   if (name == "is_visible") return answer(window->is_visible());
-  if (name == "title") {
-    // Titles are fixed by the configuration: nothing can change them.
-    const WindowConfig* config = app.window_config(target);
+  // Attributes the configuration fixes and nothing changes afterwards.
+  const WindowConfig* config = app.window_config(target);
+  if (name == "title" || name == "is_decorated" || name == "is_resizable" ||
+      name == "is_maximizable" || name == "is_minimizable" || name == "is_closable") {
     if (config == nullptr) return kestu::fail("window not found");
-    return text_of(Json(config->title));
+    if (name == "title") return text_of(Json(config->title));
+    if (name == "is_decorated") return text_of(Json(config->decorations));
+    if (name == "is_resizable") return text_of(Json(config->resizable));
+    return std::string("true");  // every window can be maximized, minimized and closed
   }
 
   if (name == "hide") return answer(window->hide());

@@ -96,6 +96,8 @@ TEST_F(AppTest, WindowCommandsActOnTheCallerOrTheNamedWindow) {
   EXPECT_EQ(ok(h.call("pet", "plugin:window|start_dragging")), "null");
   EXPECT_EQ(window("pet").state().drags, 1);
   EXPECT_EQ(ok(h.call("main", "plugin:window|title")), R"("Vellicor")");
+  EXPECT_EQ(ok(h.call("pet", "plugin:window|is_decorated")), "false");
+  EXPECT_EQ(ok(h.call("pet", "plugin:window|is_resizable", {{"label", "main"}})), "true");
   EXPECT_EQ(err(h.call("pet", "plugin:window|show", {{"label", "nope"}})), "window not found");
   EXPECT_EQ(err(h.call("pet", "plugin:window|set_position", {{"value", {{"type", "Bogus"}}}})),
             "invalid args `value` for command `set_position`: unknown variant `Bogus`, expected "
