@@ -1,0 +1,118 @@
+// @vitest-environment jsdom
+import { act, renderHook, waitFor } from "@testing-library/react";
+import { afterEach, describe, expect, it } from "vitest";
+import type { IpcMessage } from "@/shell/bridge";
+import { installFakeBridge, removeFakeBridge } from "@/shell/testBridge";
+import { expectedAssetVersions } from "@/state/registry";
+import { useLibraryDownloads } from "./useLibraryDownloads";
+
+const missingText = "missing URL";
+
+interface PendingDownload {
+  progress(value: number): void;
+  resolve(path: string): void;
+  reject(text: string): void;
+}
+
+// A host whose downloads stay open until the test answers them.
+function installDownloadHost(cached: unknown[] = []) {
+  const pending = new Map<string, PendingDownload>();
+  const bridge = installFakeBridge((message: IpcMessage) => {
+    if (message.cmd === "list_cached_models") return JSON.stringify(cached);
+    if (message.cmd !== "download_model_asset") throw `Command ${message.cmd} not found`;
+    const channel = Number(String(message.args.onProgress).replace("__CHANNEL__:", ""));
+    return new Promise((resolve, reject) => {
+      pending.set(String(message.args.petId), {
+        progress: (value) => window.__KESTU_IPC__?.deliver(channel, { progress: value }),
+        resolve: (path) => resolve(JSON.stringify(path)),
+        reject,
+      });
+    });
+  });
+  return { bridge, pending };
+}
+
+afterEach(removeFakeBridge);
+
+const info = { downloadPath: "/static/pets/x/model.glb", assetVersion: "2", sha256: "", bytes: 9 };
+
+describe("useLibraryDownloads", () => {
+  it("loads the cached set once, keeping only current versions", async () => {
+    const [downloadable, version] = Object.entries(expectedAssetVersions)[0] ?? ["", ""];
+    const { bridge } = installDownloadHost([
+      { assetId: downloadable, version: `${version}-old` },
+      { assetId: "hand-made", version: null },
+    ]);
+    const { result, rerender } = renderHook(() => useLibraryDownloads(missingText));
+    await waitFor(() => expect(result.current.state.cached.has("hand-made")).toBe(true));
+    expect(result.current.state.cached.has(downloadable)).toBe(false);
+    rerender();
+    expect(bridge.mock.calls.filter(([m]) => m.cmd === "list_cached_models")).toHaveLength(1);
+  });
+
+  it("runs a download through progress to cached", async () => {
+    const { pending } = installDownloadHost();
+    const { result } = renderHook(() => useLibraryDownloads(missingText));
+    let done: Promise<void> = Promise.resolve();
+    act(() => {
+      done = result.current.startAssetDownload("x", info);
+    });
+    expect(result.current.state.downloading.has("x")).toBe(true);
+    expect(result.current.state.progress).toEqual({ x: 0 });
+    await waitFor(() => expect(pending.has("x")).toBe(true));
+    act(() => pending.get("x")?.progress(55.5));
+    expect(result.current.state.progress.x).toBe(55.5);
+    await act(async () => {
+      pending.get("x")?.resolve("/m/x/model.glb");
+      await done;
+    });
+    expect(result.current.state.downloading.size).toBe(0);
+    expect(result.current.state.progress).toEqual({});
+    expect(result.current.state.cached.has("x")).toBe(true);
+  });
+
+  it("marks a failure after progress, leaves other downloads alone, and clears on retry", async () => {
+    const { pending } = installDownloadHost();
+    const { result } = renderHook(() => useLibraryDownloads(missingText));
+    let first: Promise<void> = Promise.resolve();
+    act(() => {
+      first = result.current.startAssetDownload("x", info);
+      void result.current.startAssetDownload("y", info);
+    });
+    await waitFor(() => expect(pending.size).toBe(2));
+    act(() => {
+      pending.get("x")?.progress(30);
+      pending.get("y")?.progress(70);
+    });
+    await act(async () => {
+      pending.get("x")?.reject("Downloaded model size mismatch");
+      await first;
+    });
+    const state = result.current.state;
+    expect(state.failed.has("x")).toBe(true);
+    expect(state.lastError).toBe("Downloaded model size mismatch");
+    expect(state.progress).toEqual({ y: 70 });
+    expect([...state.downloading]).toEqual(["y"]);
+
+    act(() => {
+      void result.current.startAssetDownload("x", info);
+    });
+    expect(result.current.state.failed.has("x")).toBe(false);
+    expect(result.current.state.lastError).toBeNull();
+  });
+
+  it("fails at once without a download path, and the error can be dismissed", async () => {
+    const { bridge } = installDownloadHost();
+    const { result } = renderHook(() => useLibraryDownloads(missingText));
+    await act(async () => {
+      await result.current.startAssetDownload("x", undefined);
+      await result.current.startAssetDownload("y", { ...info, downloadPath: "" });
+    });
+    expect([...result.current.state.failed].sort()).toEqual(["x", "y"]);
+    expect(result.current.state.lastError).toBe(missingText);
+    expect(bridge.mock.calls.some(([m]) => m.cmd === "download_model_asset")).toBe(false);
+    act(() => result.current.dismissError());
+    expect(result.current.state.lastError).toBeNull();
+    expect(result.current.state.failed.size).toBe(2);
+  });
+});
