@@ -1,6 +1,8 @@
 // The interface's short synthesised sounds. Silent (and no audio context is created) unless
 // sound effects are switched on.
 import { useCallback, useMemo, useRef } from "react";
+import { logger } from "./logger";
+import { usePetStore } from "./store/usePetStore";
 
 type Ramp = "linear" | "exponential";
 interface Step {
@@ -105,11 +107,18 @@ export function playShape(context: AudioContext, shape: SoundShape, volume?: num
   oscillator.stop(t + shape.length);
 }
 
+const soundEffectsOn = () => usePetStore.getState().soundEnabled;
+const logAudioFailure = (error: unknown) => logger.debug("Audio play failed", error);
+
 /**
- * The four interface sounds for a component. `isEnabled` is read at each call, so the sound
- * setting may change between renders without re-creating the functions.
+ * The four interface sounds for a component, each with its own audio context. `isEnabled` is read
+ * at each call, so the sound setting may change between renders without re-creating the
+ * functions. By default the store's sound switch decides and failures go to the debug log.
  */
-export function useUiSounds(isEnabled: () => boolean, onFailure?: (error: unknown) => void) {
+export function useUiSounds(
+  isEnabled: () => boolean = soundEffectsOn,
+  onFailure: (error: unknown) => void = logAudioFailure,
+) {
   const context = useRef<AudioContext | null>(null);
   const play = useCallback(
     (shape: SoundShape, volume?: number) => {
@@ -122,7 +131,7 @@ export function useUiSounds(isEnabled: () => boolean, onFailure?: (error: unknow
         }
         playShape(context.current, shape, volume);
       } catch (error) {
-        onFailure?.(error);
+        onFailure(error);
       }
     },
     [isEnabled, onFailure],

@@ -1,4 +1,14 @@
-// The background music player of the control panel; it draws nothing.
+// The control panel's background music. Draws nothing; it plays from mount to unmount, also while
+// the window is hidden.
+import { useEffect } from "react";
+import { usePetStore } from "@/state/store";
+import { BackgroundMusicPlayerCore } from "./musicPlayer";
+
 export function BackgroundMusicPlayer() {
+  useEffect(() => {
+    const player = new BackgroundMusicPlayerCore(usePetStore);
+    player.start();
+    return () => player.stop();
+  }, []);
   return null;
 }
