@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { useCustomFigureStore } from "@/state/customFigures/customFigureStore";
 import { setCustomPetRecords } from "@/state/registry";
@@ -22,13 +22,28 @@ afterEach(() => {
 });
 
 const kestu = ["kestu1", "kestu2", "kestu4", "kestu5", "kestu6", "kestu7"];
-const button = (name: string | RegExp) => screen.getByRole("button", { name });
-const pressed = (name: string | RegExp) => button(name).getAttribute("aria-pressed") === "true";
-const section = (title: string) => screen.getByRole("heading", { name: title }).closest("section")!;
+// Text queries rather than role queries: role queries over the 25-tile grid are slow in jsdom.
+const button = (name: string | RegExp) => {
+  const found = Array.from(document.querySelectorAll("button")).filter((element) => {
+    const text = element.textContent ?? "";
+    return typeof name === "string" ? text === name : name.test(text);
+  });
+  if (found.length !== 1) throw new Error(`${found.length} buttons match ${String(name)}`);
+  return found[0]!;
+};
+const tile = (name: string) => {
+  const found = document.querySelector<HTMLButtonElement>(`button[title="${name}"]`);
+  if (!found) throw new Error(`no tile ${name}`);
+  return found;
+};
+const isPressed = (element: Element) => element.getAttribute("aria-pressed") === "true";
+const section = (title: string) => screen.getByText(title, { selector: "h2" }).closest("section")!;
+const cardsIn = (title: string) =>
+  Array.from(section(title).querySelectorAll<HTMLButtonElement>("button[aria-pressed]"));
 const pressedIn = (title: string) =>
-  within(section(title))
-    .queryAllByRole("button", { pressed: true })
-    .map((element) => element.getAttribute("title") ?? element.textContent);
+  cardsIn(title)
+    .filter(isPressed)
+    .map((element) => element.textContent);
 
 function setShowcase(ids: string[]) {
   act(() => usePetStore.getState().setShowcasePetIds(ids));
@@ -38,16 +53,16 @@ describe("ShowcaseComposerPage", () => {
   it("applies a theme: the count and the highlighted tiles follow the store", () => {
     render(<ShowcaseComposerPage />);
     expect(screen.getByText(/^6 figures selected;/)).toBeTruthy();
-    expect(pressed("Orange Star Astronaut")).toBe(true);
+    expect(isPressed(tile("Orange Star Astronaut"))).toBe(true);
 
     fireEvent.click(button("Nimbrel Folk"));
     expect(usePetStore.getState().themeId).toBe("nimbrel-circle");
-    expect(pressed("Nimbrel · Clear Blue")).toBe(true);
-    expect(pressed("Orange Star Astronaut")).toBe(false);
+    expect(isPressed(tile("Nimbrel · Clear Blue"))).toBe(true);
+    expect(isPressed(tile("Orange Star Astronaut"))).toBe(false);
 
-    fireEvent.click(button("Nimbrel · Clear Blue"));
+    fireEvent.click(tile("Nimbrel · Clear Blue"));
     expect(screen.getByText(/^5 figures selected;/)).toBeTruthy();
-    expect(pressed("Nimbrel · Clear Blue")).toBe(false);
+    expect(isPressed(tile("Nimbrel · Clear Blue"))).toBe(false);
     expect(saves).toHaveBeenCalled();
   });
 
@@ -55,53 +70,52 @@ describe("ShowcaseComposerPage", () => {
     act(() => usePetStore.setState({ language: "zh" }));
     render(<ShowcaseComposerPage />);
     expect(button("宁布尔")).toBeTruthy();
-    expect(screen.getByRole("heading", { name: "展柜搭配" })).toBeTruthy();
+    expect(screen.getByText("展柜搭配", { selector: "h1" })).toBeTruthy();
   });
 
   it("disables the single row above four figures and ignores clicks on it", () => {
     setShowcase(kestu.slice(0, 4));
     render(<ShowcaseComposerPage />);
-    const singleRow = () => button(/^Single Row/);
-    expect((singleRow() as HTMLButtonElement).disabled).toBe(false);
+    const singleRow = () => button(/Single Row/);
+    expect(singleRow().disabled).toBe(false);
     fireEvent.click(singleRow());
     expect(usePetStore.getState().showcaseLayoutId).toBe("single-row");
-    expect(pressed(/^Single Row/)).toBe(true);
+    expect(isPressed(singleRow())).toBe(true);
 
-    fireEvent.click(button("Lantern Keeper · Amber"));
-    expect((singleRow() as HTMLButtonElement).disabled).toBe(true);
+    fireEvent.click(tile("Lantern Keeper · Amber"));
+    expect(singleRow().disabled).toBe(true);
     expect(singleRow().style.opacity).toBe("0.45");
     expect(usePetStore.getState().showcaseLayoutId).toBe("tiered-rows");
     fireEvent.click(singleRow());
     expect(usePetStore.getState().showcaseLayoutId).toBe("tiered-rows");
 
-    fireEvent.click(button("Lantern Keeper · Amber"));
-    expect((singleRow() as HTMLButtonElement).disabled).toBe(false);
+    fireEvent.click(tile("Lantern Keeper · Amber"));
+    expect(singleRow().disabled).toBe(false);
   });
 
   it("keeps the last figure and takes no seventh", () => {
     setShowcase(["kestu1"]);
     render(<ShowcaseComposerPage />);
-    fireEvent.click(button("Lantern Keeper · Ink"));
+    fireEvent.click(tile("Lantern Keeper · Ink"));
     expect(usePetStore.getState().showcasePetIds).toEqual(["kestu1"]);
 
     setShowcase(kestu);
-    fireEvent.click(button("Orange Star Astronaut"));
+    fireEvent.click(tile("Orange Star Astronaut"));
     expect(usePetStore.getState().showcasePetIds).toEqual(kestu);
-    expect(pressed("Orange Star Astronaut")).toBe(false);
+    expect(isPressed(tile("Orange Star Astronaut"))).toBe(false);
   });
 
   it("collapses the stands to three and highlights only a stand the store keeps", () => {
     render(<ShowcaseComposerPage />);
-    const stands = () => within(section("Base")).getAllByRole("button", { pressed: false });
-    expect(stands().map((card) => card.textContent)).toEqual([
+    expect(cardsIn("Base").map((card) => card.textContent)).toEqual([
       expect.stringMatching(/^Classic Round Stand/),
       expect.stringMatching(/^Museum Plinth/),
       expect.stringMatching(/^Acrylic Disk/),
     ]);
     fireEvent.click(button("Show all 4"));
-    expect(stands()).toHaveLength(4);
+    expect(cardsIn("Base")).toHaveLength(4);
     fireEvent.click(button("Collapse"));
-    expect(stands()).toHaveLength(3);
+    expect(cardsIn("Base")).toHaveLength(3);
 
     fireEvent.click(button(/^Museum Plinth/));
     expect(pressedIn("Base")).toEqual([expect.stringMatching(/^Museum Plinth/)]);
@@ -114,21 +128,21 @@ describe("ShowcaseComposerPage", () => {
   it("shows a figure's emoji when its thumbnail fails, and custom figures last with the bear", () => {
     const user = "user-3f2b8c1e-9a4d-4e6b-8f1a-2c3d4e5f6a7b";
     render(<ShowcaseComposerPage />);
-    const tile = button("Lantern Keeper · Ink");
-    const image = tile.querySelector("img")!;
+    const ink = tile("Lantern Keeper · Ink");
+    const image = ink.querySelector("img")!;
     expect(image.getAttribute("src")).toBe("/models/kestu1/thumbnail.png");
     fireEvent.error(image);
-    expect(tile.querySelector("img")).toBeNull();
-    expect(tile.textContent).toBe("🏮Lantern Keeper · Ink");
+    expect(ink.querySelector("img")).toBeNull();
+    expect(ink.textContent).toBe("🏮Lantern Keeper · Ink");
 
     act(() => {
       const figure = customFigure(user, { name: "Desk Owl" });
       setCustomPetRecords([figure]);
       useCustomFigureStore.setState({ figures: [figure] });
     });
-    const tiles = within(section("Showcase Figures")).getAllByRole("button");
-    expect(tiles.at(-1)!.textContent).toBe("🧸Desk Owl");
-    expect(tiles.at(-1)!.querySelector("img")).toBeNull();
+    const last = cardsIn("Showcase Figures").at(-1)!;
+    expect(last.textContent).toBe("🧸Desk Owl");
+    expect(last.querySelector("img")).toBeNull();
   });
 });
 
@@ -141,8 +155,9 @@ describe("presets on the composer", () => {
     showcaseBaseId: "mixed-rounds",
     showcaseBackdropId: "transparent",
   });
-  const field = () => screen.getByPlaceholderText("Name and save the current arrangement");
-  const saveButton = () => button("Save") as HTMLButtonElement;
+  const field = () =>
+    screen.getByPlaceholderText<HTMLInputElement>("Name and save the current arrangement");
+  const saveButton = () => button("Save");
 
   it("saves only a name that is not blank, trimmed, from the button or Enter", () => {
     render(<ShowcaseComposerPage />);
@@ -156,7 +171,7 @@ describe("presets on the composer", () => {
     fireEvent.change(field(), { target: { value: "  Shelf  " } });
     fireEvent.keyDown(field(), { key: "Enter" });
     expect(usePetStore.getState().savedPresets.map((p) => p.name)).toEqual(["Shelf"]);
-    expect((field() as HTMLInputElement).value).toBe("");
+    expect(field().value).toBe("");
     expect(screen.getByText("6 figures · Six Stands")).toBeTruthy();
 
     fireEvent.change(field(), { target: { value: "Desk" } });
@@ -175,8 +190,8 @@ describe("presets on the composer", () => {
     expect(screen.getByText("3 figures · Compact Rows")).toBeTruthy();
     expect(screen.getByText("2 figures · Single Row")).toBeTruthy();
 
-    fireEvent.click(screen.getAllByRole("button", { name: "Delete" })[0]!);
-    fireEvent.click(screen.getAllByRole("button", { name: "Apply" })[0]!);
+    fireEvent.click(screen.getAllByText("Delete", { selector: "button" })[0]!);
+    fireEvent.click(screen.getAllByText("Apply", { selector: "button" })[0]!);
     const state = usePetStore.getState();
     expect(state.savedPresets.map((p) => p.name)).toEqual(["Pair"]);
     expect(state.showcasePetIds).toEqual(["zibbo-01", "zibbo-02"]);
@@ -192,7 +207,7 @@ describe("presets on the composer", () => {
     fireEvent.click(saveButton());
     expect(usePetStore.getState().savedPresets).toHaveLength(20);
     expect(screen.queryByText("One more")).toBeNull();
-    expect((field() as HTMLInputElement).value).toBe("");
+    expect(field().value).toBe("");
   });
 });
 
