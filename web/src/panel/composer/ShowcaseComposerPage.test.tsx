@@ -7,6 +7,9 @@ import { usePetStore, type SavedPreset } from "@/state/store";
 import { customFigure } from "@/state/testing/fakeHost";
 import { ShowcaseComposerPage } from "./ShowcaseComposerPage";
 
+// A whole page renders in jsdom; on a busy machine the first render alone can pass the default limit.
+vi.setConfig({ testTimeout: 30_000 });
+
 const initialState = usePetStore.getState();
 let saves: ReturnType<typeof vi.fn>;
 

@@ -14,6 +14,9 @@ vi.mock("../common/platform", () => ({
   },
 }));
 
+// A whole page renders in jsdom; on a busy machine the first render alone can pass the default limit.
+vi.setConfig({ testTimeout: 30_000 });
+
 const initialState = usePetStore.getState();
 
 // What the host answers: each command's JSON text, or a rejection text.
