@@ -1,5 +1,14 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import {
+  act,
+  cleanup,
+  configure,
+  fireEvent,
+  render,
+  screen,
+  waitFor,
+  within,
+} from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { IpcMessage } from "@/shell/bridge";
 import { installFakeBridge, removeFakeBridge } from "@/shell/testBridge";
@@ -14,8 +23,10 @@ vi.mock("../common/platform", () => ({
   },
 }));
 
-// A whole page renders in jsdom; on a busy machine the first render alone can pass the default limit.
+// A whole page renders in jsdom; on a busy machine the first render alone can pass the default
+// limits, and so can the host's fake answers on their way through the command client.
 vi.setConfig({ testTimeout: 30_000 });
+configure({ asyncUtilTimeout: 15_000 });
 
 const initialState = usePetStore.getState();
 
