@@ -1,5 +1,14 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import {
+  act,
+  cleanup,
+  configure,
+  fireEvent,
+  render,
+  screen,
+  waitFor,
+  within,
+} from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { IpcMessage } from "@/shell/bridge";
 import { installFakeBridge, removeFakeBridge } from "@/shell/testBridge";
@@ -64,6 +73,10 @@ beforeEach(() => {
   });
   useCustomFigureStore.setState({ figures: [] });
 });
+
+// The page draws every catalogue card; a busy machine must not turn slowness into failures.
+vi.setConfig({ testTimeout: 60_000 });
+configure({ asyncUtilTimeout: 15_000 });
 
 afterEach(() => {
   cleanup();

@@ -76,7 +76,7 @@ export function LibraryPage(props: {
     [hasCustom],
   );
   const anchor = useRef<HTMLDivElement>(null);
-  useSeriesScrollSpy(anchor, candidates, onActiveSeriesChange);
+  useSeriesScrollSpy(anchor, candidates, onActiveSeriesChange, customFigures.length);
 
   const detailFigure =
     detailId === null ? undefined : catalogFigures.find((f) => f.id === detailId);

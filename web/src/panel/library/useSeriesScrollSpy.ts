@@ -31,12 +31,14 @@ export const seriesSectionId = (id: string) => `figure-series-${id}`;
 
 /**
  * Watches the nearest enclosing `main` (the control panel's scroll area) of `anchor`. The
- * candidates are the section ids in page order; the listeners are set up again when they change.
+ * candidates are the section ids in page order; the listeners are set up again (and the sections
+ * measured afresh) when they or `layoutKey` change.
  */
 export function useSeriesScrollSpy<K extends string>(
   anchor: RefObject<HTMLElement | null>,
   candidates: readonly K[],
   onActiveSeriesChange: (id: K) => void,
+  layoutKey: unknown = null,
 ): void {
   const report = useRef(onActiveSeriesChange);
   report.current = onActiveSeriesChange;
@@ -79,5 +81,5 @@ export function useSeriesScrollSpy<K extends string>(
       window.removeEventListener("resize", schedule);
       if (frame !== null) cancelAnimationFrame(frame);
     };
-  }, [anchor, key]);
+  }, [anchor, key, layoutKey]);
 }

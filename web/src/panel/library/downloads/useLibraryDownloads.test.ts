@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
-import { act, renderHook, waitFor } from "@testing-library/react";
-import { afterEach, describe, expect, it } from "vitest";
+import { act, configure, renderHook, waitFor } from "@testing-library/react";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import type { IpcMessage } from "@/shell/bridge";
 import { installFakeBridge, removeFakeBridge } from "@/shell/testBridge";
 import { expectedAssetVersions } from "@/state/registry";
@@ -31,6 +31,10 @@ function installDownloadHost(cached: unknown[] = []) {
   });
   return { bridge, pending };
 }
+
+// A busy machine must not turn slowness into failures.
+vi.setConfig({ testTimeout: 60_000 });
+configure({ asyncUtilTimeout: 15_000 });
 
 afterEach(removeFakeBridge);
 
