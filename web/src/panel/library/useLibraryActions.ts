@@ -2,7 +2,6 @@
 // a model base for the single-figure view.
 import { useCallback, useMemo } from "react";
 import { localizeFigure } from "@/state/i18n";
-import { logger } from "@/state/logger";
 import type { CustomFigureRecord } from "@/state/customFigureRecord";
 import {
   customFigureToPetRecord,
@@ -55,12 +54,7 @@ export function useLibraryActions({
   closeDetail,
   startAssetDownload,
 }: LibraryActionsOptions): LibraryActions {
-  const isSoundEnabled = useCallback(() => usePetStore.getState().soundEnabled, []);
-  const onSoundFailure = useCallback(
-    (error: unknown) => logger.debug("Audio play failed", error),
-    [],
-  );
-  const { playClick } = useUiSounds(isSoundEnabled, onSoundFailure);
+  const { playClick } = useUiSounds();
 
   const showCatalogFigure = useCallback(
     async (figure: CatalogFigure) => {
