@@ -55,7 +55,10 @@ std::string content_security_policy() {
   directive("default-src", {"'self'"});
   directive("img-src", {"'self'", "blob:", "asset:", kAssetOrigin});
   directive("media-src", {"'self'", "blob:", "asset:", kAssetOrigin});
-  directive("script-src", {"'self'", "'unsafe-inline'"});
+  // three's Draco and Meshopt decoders compile WebAssembly, and Draco decodes in a worker
+  // made from a blob address; nothing wider than that is admitted.
+  directive("script-src", {"'self'", "'unsafe-inline'", "'wasm-unsafe-eval'"});
+  directive("worker-src", {"'self'", "blob:"});
   directive("style-src", {"'self'", "'unsafe-inline'"});
   directive("connect-src", {"'self'", "blob:", "https:", "http://127.0.0.1:*", "http://localhost:*",
                             "https://127.0.0.1:*", "https://localhost:*", "ws://127.0.0.1:*",

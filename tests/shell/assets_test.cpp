@@ -74,7 +74,8 @@ TEST(ContentSecurityPolicy, NamesTheAssetOriginAndKeepsTheDirectiveOrder) {
   EXPECT_EQ(
       kestu::config::content_security_policy(),
       "default-src 'self'; img-src 'self' blob: asset: asset://localhost; media-src 'self' "
-      "blob: asset: asset://localhost; script-src 'self' 'unsafe-inline'; style-src 'self' "
+      "blob: asset: asset://localhost; script-src 'self' 'unsafe-inline' 'wasm-unsafe-eval'; "
+      "worker-src 'self' blob:; style-src 'self' "
       "'unsafe-inline'; connect-src 'self' blob: https: http://127.0.0.1:* http://localhost:* "
       "https://127.0.0.1:* https://localhost:* ws://127.0.0.1:* ws://localhost:* asset: "
       "asset://localhost");

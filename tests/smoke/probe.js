@@ -21,6 +21,25 @@
     );
   });
 
+  // The display window reports where it is, once a second (placement may still move it), and
+  // whether its figure failed to load, so the run can look for the figure on screen.
+  if (kind === "pet") {
+    const reportGeometry = async () => {
+      try {
+        const [position, size, monitor] = await Promise.all(
+          ["outer_position", "outer_size", "current_monitor"].map(
+            async (name) => JSON.parse(await invoke(`plugin:window|${name}`)),
+          ),
+        );
+        const failed = (document.body.textContent || "").includes("手办加载失败");
+        report("geometry", JSON.stringify({ position, size, workArea: monitor.workArea, failed }));
+      } catch (error) {
+        report("error", String(error && error.message ? error.message : error));
+      }
+    };
+    setInterval(reportGeometry, 1000);
+  }
+
   // The control panel ends the run once both windows have their answers and it is visible:
   // in display mode that is only after a second launch has brought it back.
   if (kind !== "main") return;

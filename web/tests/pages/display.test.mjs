@@ -2,7 +2,11 @@
 // the context menu, and the showcase of the six shipped figures.
 import assert from "node:assert/strict";
 import { existsSync } from "node:fs";
+import { mkdtemp, rm } from "node:fs/promises";
+import os from "node:os";
+import path from "node:path";
 import { after, before, describe, test } from "node:test";
+import { writeCompressedModels } from "./compressedModels.mjs";
 import { Harness } from "./harness.mjs";
 import {
   alphaGrid,
@@ -13,6 +17,7 @@ import {
 } from "./displayHost.mjs";
 
 const shipped = ["zibbo-01", "zibbo-02", "zibbo-03", "zibbo-04", "zibbo-05", "zibbo-06"];
+const figureArea = { left: 0.35, top: 0.3, right: 0.65, bottom: 0.8 };
 const models = Object.fromEntries(shipped.map((id) => [id, shippedModel(id)]));
 
 let harness;
@@ -108,6 +113,57 @@ describe(
         await context.close();
       }
     });
+  },
+);
+
+describe(
+  "compressed figures under the page's security policy",
+  { skip: !existsSync(shippedModel("zibbo-02")) && "shipped models missing" },
+  () => {
+    let dir;
+    let compressed;
+    before(async () => {
+      dir = await mkdtemp(path.join(os.tmpdir(), "kestu-compressed-"));
+      compressed = await writeCompressedModels(shippedModel("zibbo-02"), dir);
+    });
+    after(async () => {
+      if (dir) await rm(dir, { recursive: true, force: true });
+    });
+
+    for (const kind of ["draco", "meshopt"]) {
+      test(`a ${kind} figure is decoded by the bundled decoder and drawn`, async () => {
+        const { page, context, log } = await openDisplay({
+          models: { "zibbo-02": compressed[kind] },
+        });
+        try {
+          await waitForFrames(page, 10);
+          // Decoding runs in a worker; poll until the figure shows or loading fails.
+          let middle = 0;
+          for (let tries = 0; tries < 40 && middle <= 40; tries++) {
+            const failed = await page.evaluate(() =>
+              document.querySelector("#pet-scene-container")?.textContent?.includes("手办加载失败"),
+            );
+            assert.ok(!failed, "the figure failed to load");
+            await waitForFrames(page, 10);
+            middle = opaqueIn(await alphaGrid(page), figureArea);
+          }
+          assert.ok(middle > 40, "figure pixels in the middle");
+          const refused = log.console.filter((m) =>
+            /Content Security Policy|Refused to|CompileError/i.test(m.text),
+          );
+          assert.deepEqual(refused, []);
+          // Decoders come from the page's own origin, never from a public address.
+          const offsite = log.urls.filter(
+            (url) => !url.startsWith(harness.origin) && !/^(blob|data):/.test(url),
+          );
+          assert.deepEqual(offsite, []);
+          if (kind === "draco")
+            assert.ok(log.requests.includes("/draco/draco_decoder.wasm"), "decoder fetched");
+        } finally {
+          await context.close();
+        }
+      });
+    }
   },
 );
 

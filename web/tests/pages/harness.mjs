@@ -139,6 +139,7 @@ export class PageLog {
   entries = [];
   console = [];
   requests = [];
+  urls = [];
   #seq = 0;
 
   constructor(page) {
@@ -146,7 +147,10 @@ export class PageLog {
       this.console.push({ type: message.type(), text: message.text() }),
     );
     page.on("pageerror", (error) => this.console.push({ type: "pageerror", text: String(error) }));
-    page.on("request", (request) => this.requests.push(new URL(request.url()).pathname));
+    page.on("request", (request) => {
+      this.urls.push(request.url());
+      this.requests.push(new URL(request.url()).pathname);
+    });
   }
 
   record(entry) {

@@ -25,7 +25,8 @@ const CSP = [
   "default-src 'self'",
   "img-src 'self' blob: asset: https://asset.localhost",
   "media-src 'self' blob: asset: http://asset.localhost https://asset.localhost",
-  "script-src 'self' 'unsafe-inline'",
+  "script-src 'self' 'unsafe-inline' 'wasm-unsafe-eval'",
+  "worker-src 'self' blob:",
   "style-src 'self' 'unsafe-inline'",
   "connect-src 'self' blob: https: http://127.0.0.1:* http://localhost:* https://127.0.0.1:* " +
     "https://localhost:* ws://127.0.0.1:* ws://localhost:* asset: http://asset.localhost https://asset.localhost",
