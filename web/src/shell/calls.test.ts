@@ -13,6 +13,7 @@ describe("shell command calls", () => {
   const current = getCurrentWindow();
   it.each<[string, () => Promise<unknown>, string, Record<string, unknown>]>([
     ["hide", () => current.hide(), "plugin:window|hide", {}],
+    ["close", () => current.close(), "plugin:window|close", {}],
     ["start dragging", () => current.startDragging(), "plugin:window|start_dragging", {}],
     [
       "maximize toggle",

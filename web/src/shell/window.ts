@@ -73,6 +73,9 @@ export class ShellWindow {
   hide(): Promise<void> {
     return this.call("hide");
   }
+  close(): Promise<void> {
+    return this.call("close");
+  }
   setFocus(): Promise<void> {
     return this.call("set_focus");
   }
