@@ -1,0 +1,111 @@
+// The control panel in Chromium: its frame, the first show of the display window and the exit dialog.
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+import { Harness } from "./harness.mjs";
+
+let harness;
+before(async () => {
+  harness = await Harness.start();
+});
+after(async () => {
+  await harness?.close();
+});
+
+// A host without saved settings or custom figures that shows the display window and can exit.
+function panelAnswer({ cmd }) {
+  switch (cmd) {
+    case "show_pet_window":
+      return { ok: { visible: true } };
+    case "list_custom_figures":
+      return { ok: [] };
+    case "plugin:event|listen":
+      return { ok: 1 };
+    default:
+      return cmd.startsWith("plugin:")
+        ? { err: `Command ${cmd} not allowed by ACL` }
+        : { ok: null };
+  }
+}
+
+async function waitUntil(condition) {
+  while (!condition()) await new Promise((resolve) => setTimeout(resolve, 10));
+}
+
+describe("control panel", () => {
+  test("draws its frame and shows the display window once after opening", async () => {
+    const { page, context, log } = await harness.open("/main", {
+      label: "main",
+      answer: panelAnswer,
+    });
+    try {
+      await page.getByRole("heading", { name: "Vellicor" }).waitFor();
+      await page.getByText("Free local 3D figure display").waitFor();
+      for (const name of ["Showcase", "Library", "Custom Figures", "Settings"]) {
+        await page.getByRole("navigation").getByRole("button", { name, exact: true }).waitFor();
+      }
+      await page
+        .getByText("Free to use with no login or draw required.", { exact: false })
+        .waitFor();
+      assert.equal(
+        await page
+          .locator("main")
+          .evaluate((main) => main.ownerDocument.defaultView.getComputedStyle(main).overflowY),
+        "auto",
+      );
+
+      await waitUntil(() => log.calls("show_pet_window").length > 0);
+      assert.deepEqual(log.calls("show_pet_window")[0].args, { hideMain: false });
+      const saved = log.calls("save_app_settings")[0]?.seq ?? Infinity;
+      assert.ok(saved < log.calls("show_pet_window")[0].seq, "settings saved before the show");
+
+      // The tutorials menu appears while the pointer is over the custom figures tab.
+      const tutorials = page.getByRole("button", { name: "Tutorials" });
+      assert.equal(await tutorials.isVisible(), false);
+      await page.getByRole("button", { name: "Custom Figures", exact: true }).hover();
+      await tutorials.click();
+      assert.equal(
+        await page
+          .getByRole("button", { name: "Custom Figures", exact: true })
+          .getAttribute("aria-current"),
+        "page",
+      );
+
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      assert.equal(log.calls("show_pet_window").length, 1);
+      assert.deepEqual(
+        log.console.filter((m) => m.type === "pageerror" || m.type === "error"),
+        [],
+      );
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("the exit dialog cancels beside its panel and exits on confirmation", async () => {
+    const { page, context, log } = await harness.open("/main", {
+      label: "main",
+      answer: panelAnswer,
+    });
+    try {
+      const exitButton = page.getByRole("banner").getByRole("button", { name: "Exit" });
+      await exitButton.click();
+      const dialog = page.getByRole("dialog", { name: "Exit Vellicor?" });
+      await dialog.waitFor();
+      await dialog.getByText("This closes the control panel", { exact: false }).click();
+      assert.equal(await dialog.isVisible(), true);
+      await dialog.click({ position: { x: 5, y: 5 } });
+      await dialog.waitFor({ state: "detached" });
+      assert.equal(log.calls("exit_app").length, 0);
+
+      await exitButton.click();
+      await dialog.getByRole("button", { name: "Cancel" }).waitFor();
+      await dialog.getByRole("button", { name: "Exit" }).click();
+      await dialog.waitFor({ state: "detached" });
+      await waitUntil(() => log.calls("exit_app").length === 1);
+      assert.deepEqual(log.calls("exit_app")[0].args, {});
+      assert.equal(log.calls("plugin:window|close").length, 0);
+    } finally {
+      await context.close();
+    }
+  });
+});
