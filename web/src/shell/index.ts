@@ -35,5 +35,6 @@ export {
   type SaveDialogOptions,
 } from "./dialog";
 export { openUrl } from "./opener";
+export { getAppVersion } from "./app";
 export { convertFileSrc } from "./assetUrl";
 export { installShellPageScripts } from "./pageScripts";
