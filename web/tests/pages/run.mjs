@@ -52,8 +52,30 @@ const throwingPanel = {
   },
 };
 
+// Replaces the control panel with the custom figures page alone, so its test does not depend on
+// the rest of the panel.
+const customFiguresPanel = {
+  name: "kestu-custom-figures-panel",
+  enforce: "pre",
+  load(id) {
+    if (!/[\\/]src[\\/]panel[\\/]ControlPanel\.tsx$/.test(id)) return null;
+    return [
+      'import { createElement } from "react";',
+      'import { CustomFiguresPage } from "./customFigures/CustomFiguresPage";',
+      "const shown = (name) => () => document.body.setAttribute(`data-${name}`, 'yes');",
+      "export function ControlPanel() {",
+      '  return createElement("main", { className: "p-6" }, createElement(CustomFiguresPage, {',
+      '    onShowDisplay: shown("show-display"),',
+      '    onOpenTutorials: shown("open-tutorials"),',
+      "  }));",
+      "}",
+    ].join("\n");
+  },
+};
+
 if (!process.env.KESTU_PAGES_DIST) await buildPage(distDir);
 await buildPage(path.join(variantsDir, "throwing-panel"), [throwingPanel]);
+await buildPage(path.join(variantsDir, "custom-figures-page"), [customFiguresPanel]);
 
 const here = path.join(webDir, "tests/pages");
 const files = readdirSync(here)

@@ -132,7 +132,7 @@ async function stage() {
   await screen.findByTestId("preview");
 }
 
-const nameField = () => screen.getByRole("textbox", { name: /^Name/ }) as HTMLInputElement;
+const nameField = () => screen.getByRole("textbox", { name: "Name" }) as HTMLInputElement;
 
 describe("choosing a file", () => {
   it("opens the GLB dialog, proposes the name and shows the inspection", async () => {

@@ -1,3 +1,4 @@
+import { useId } from "react";
 import type { DisplayConfig } from "@/state/customFigureRecord";
 import type { Messages } from "@/state/i18n";
 import {
@@ -28,20 +29,24 @@ const fieldClass =
 /** Name, description and the three display settings of the staged figure, and the save button. */
 export function PreviewForm(props: PreviewFormProps) {
   const { texts } = props;
+  const hintId = useId();
   return (
     <div className="flex flex-col gap-3">
-      <label className="block text-sm font-bold text-[#5F574E]">
-        {texts.name}
-        <input
-          className={fieldClass}
-          value={props.name}
-          maxLength={nameMaxLength}
-          onChange={(event) => props.onNameChange(event.target.value)}
-        />
-        <span className="mt-1 block text-xs font-normal text-[#9A9087]">
+      <div>
+        <label className="block text-sm font-bold text-[#5F574E]">
+          {texts.name}
+          <input
+            className={fieldClass}
+            value={props.name}
+            maxLength={nameMaxLength}
+            aria-describedby={hintId}
+            onChange={(event) => props.onNameChange(event.target.value)}
+          />
+        </label>
+        <p id={hintId} className="mt-1 text-xs text-[#9A9087]">
           {texts.libraryMetadataHint}
-        </span>
-      </label>
+        </p>
+      </div>
       <label className="block text-sm font-bold text-[#5F574E]">
         {texts.description}
         <textarea
