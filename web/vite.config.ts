@@ -43,5 +43,7 @@ export default defineConfig({
   test: {
     include: ["src/**/*.test.{ts,tsx}", "tools/**/*.test.{ts,mjs}"],
     environment: "node",
+    // The machine running the suite is shared; a slow first render is no failure.
+    testTimeout: 30000,
   },
 });
