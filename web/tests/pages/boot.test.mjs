@@ -104,7 +104,8 @@ describe("boot loads", () => {
     };
     const { page, context, log } = await harness.open("/pet", { label: "pet", answer });
     try {
-      await page.waitForFunction(() => document.getElementById("root")?.childElementCount > 0);
+      // The list is released as soon as it is asked for: the settings poll's own first read comes
+      // a second after mounting, and only the boot's read may follow the list's answer here.
       const firstList = () => log.calls("list_custom_figures")[0];
       await waitUntil(() => firstList() !== undefined);
       releaseList();
