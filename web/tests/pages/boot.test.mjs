@@ -102,7 +102,7 @@ describe("boot loads", () => {
       if (cmd === "plugin:event|listen") return { err: `Command ${cmd} not allowed by ACL` };
       return { ok: null };
     };
-    const { page, context, log } = await harness.open("/pet", { label: "pet", answer });
+    const { context, log } = await harness.open("/pet", { label: "pet", answer });
     try {
       // The list is released as soon as it is asked for: the settings poll's own first read comes
       // a second after mounting, and only the boot's read may follow the list's answer here.
