@@ -23,14 +23,16 @@ describe("about page", () => {
   test("shows version 0.1.4 when the version query is refused", async (t) => {
     const { page, context, log } = await harness.open("/main", { label: "main", answer });
     try {
-      const tab = page.getByRole("button", { name: "About", exact: true });
+      // The about page opens from the settings tab.
+      const settings = page.getByRole("button", { name: "Settings", exact: true });
       try {
-        await tab.waitFor({ timeout: 15000 });
+        await settings.waitFor({ timeout: 15000 });
       } catch {
-        t.skip("the control panel has no About tab");
+        t.skip("the control panel has no Settings tab");
         return;
       }
-      await tab.click();
+      await settings.click();
+      await page.getByRole("button", { name: "Open About" }).click();
       await page.getByText("Check for Updates", { exact: true }).waitFor();
       await page.waitForFunction(() => document.body.textContent.includes("Version 0.1.4"));
       assert.ok(log.calls("plugin:app|version").length > 0, "the page asked for the version");
