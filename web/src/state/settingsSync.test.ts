@@ -161,6 +161,37 @@ describe("cross-window synchronisation", () => {
     stops.forEach((stop) => stop());
   });
 
+  it("never takes back a change that is still on its way to the file", async () => {
+    const panel = createPetStore();
+    const display = createPetStore();
+    const stops = [panel, display].map((store) =>
+      startSettingsSync(
+        () => store.getState().loadSettings(),
+        () => store.getState()._hasUnsavedChanges(),
+      ),
+    );
+    panel.getState().setSingleWindowSize(1.2);
+    await vi.advanceTimersByTimeAsync(2000); // saved, and both windows reloaded it
+    // A second change comes soon after the first one's save, so that a poll reads the file (which
+    // holds the first change) while the second is still waiting for its own save.
+    const pairs: [number, number, number][] = [
+      [50, 1.3, 1.4],
+      [300, 1.5, 1.6],
+      [600, 1.3, 1.4],
+      [900, 1.5, 1.6],
+    ];
+    for (const [gap, first, second] of pairs) {
+      panel.getState().setSingleWindowSize(first);
+      await vi.advanceTimersByTimeAsync(500 + gap);
+      panel.getState().setSingleWindowSize(second);
+      await vi.advanceTimersByTimeAsync(3000);
+      expect(panel.getState().singleWindowSize).toBe(second);
+      expect(display.getState().singleWindowSize).toBe(second);
+      expect(host.savedSettings()).toMatchObject({ singleWindowSize: second });
+    }
+    stops.forEach((stop) => stop());
+  });
+
   it("polls while the hook is mounted and loads this window's store", async () => {
     host.settingsFile = JSON.stringify({ displayMode: "showcase" });
     const { unmount } = renderHook(() => useSettingsSync());

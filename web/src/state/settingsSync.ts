@@ -17,14 +17,20 @@ export function settingsSyncSignature(settings: unknown): string {
 
 /**
  * Polls the settings file once a second and reloads the store when it changed. Ticks do not wait for
- * each other; a failing tick is skipped. Returns the function that stops the poll.
+ * each other; a failing tick is skipped. While this window has a change of its own on the way to the
+ * file, the tick leaves the store alone: reloading then would put back what the file held before that
+ * change, and the change would be lost (its save would write the reloaded values). The file is looked
+ * at again once the save has landed. Returns the function that stops the poll.
  */
-export function startSettingsSync(loadSettings: () => Promise<void>): () => void {
+export function startSettingsSync(
+  loadSettings: () => Promise<void>,
+  hasUnsavedChanges: () => boolean = () => false,
+): () => void {
   let lastSignature = "";
   let stopped = false;
   const tick = async () => {
     const saved = await invoke<unknown>("load_app_settings", {});
-    if (stopped || !saved) return;
+    if (stopped || !saved || hasUnsavedChanges()) return;
     const signature = settingsSyncSignature(saved);
     if (signature === lastSignature) return;
     lastSignature = signature;
@@ -41,5 +47,12 @@ export function startSettingsSync(loadSettings: () => Promise<void>): () => void
 
 /** Mounted once by each window's root. */
 export function useSettingsSync(): void {
-  useEffect(() => startSettingsSync(() => usePetStore.getState().loadSettings()), []);
+  useEffect(
+    () =>
+      startSettingsSync(
+        () => usePetStore.getState().loadSettings(),
+        () => usePetStore.getState()._hasUnsavedChanges(),
+      ),
+    [],
+  );
 }

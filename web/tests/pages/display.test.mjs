@@ -247,7 +247,16 @@ describe(
 function rememberingDesktop() {
   const desktop = { file: null, position: { x: 300, y: 200 }, size: { width: 288, height: 360 } };
   const base = displayAnswers({ models: {} });
+  // What the current launch did to the window, and when it last moved, resized or saved it.
+  desktop.launch = () => Object.assign(desktop, { resizes: 0, lastCallAt: Date.now() });
   desktop.answer = (call) => {
+    if (
+      ["save_window_position", "plugin:window|set_position", "plugin:window|set_size"].includes(
+        call.cmd,
+      )
+    )
+      desktop.lastCallAt = Date.now();
+    if (call.cmd === "plugin:window|set_size") desktop.resizes++;
     switch (call.cmd) {
       case "load_window_position":
         return { ok: desktop.file && [desktop.file.x, desktop.file.y] };
@@ -278,6 +287,7 @@ describe("display window placement", () => {
     for (let launch = 0; launch < 3; launch++) {
       // each launch starts with the window at the shell's default size, as a new process does
       desktop.size = { width: 288, height: 360 };
+      desktop.launch();
       const { page, context } = await harness.open("/pet", {
         label: "pet",
         answer: desktop.answer,
@@ -285,7 +295,11 @@ describe("display window placement", () => {
       });
       try {
         await page.waitForFunction(() => document.getElementById("pet-scene-container") !== null);
-        await page.waitForTimeout(1500);
+        // placed and resized, then still for a while: the launch has settled (only the first
+        // launch has a place to save)
+        const deadline = Date.now() + 30000;
+        const settled = () => desktop.resizes > 0 && Date.now() - desktop.lastCallAt > 700;
+        while (!settled() && Date.now() < deadline) await page.waitForTimeout(50);
         saved.push(desktop.file);
       } finally {
         await context.close();

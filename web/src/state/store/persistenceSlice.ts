@@ -12,6 +12,7 @@ export const saveDebounceMs = 500;
 
 export const createPersistenceSlice: SliceCreator<PersistenceSlice> = (set, get) => {
   let saveTimer: ReturnType<typeof setTimeout> | null = null;
+  let savesInFlight = 0;
   const cancelPendingSave = () => {
     if (saveTimer !== null) clearTimeout(saveTimer);
     saveTimer = null;
@@ -26,8 +27,14 @@ export const createPersistenceSlice: SliceCreator<PersistenceSlice> = (set, get)
     },
     _saveSettingsNow: async () => {
       cancelPendingSave();
-      await persistSettings(toPersistedSettings(get()));
+      savesInFlight++;
+      try {
+        await persistSettings(toPersistedSettings(get()));
+      } finally {
+        savesInFlight--;
+      }
     },
+    _hasUnsavedChanges: () => saveTimer !== null || savesInFlight > 0,
     loadSettings: async () => {
       const saved = await readPersistedSettings();
       if (saved === null) return;

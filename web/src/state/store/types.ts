@@ -198,6 +198,8 @@ export interface PersistenceSlice {
   _saveSettingsNow: () => Promise<void>;
   /** Reads the saved settings and merges the sanitised result into the store. */
   loadSettings: () => Promise<void>;
+  /** True while a change of this window is waiting for its save or being written. */
+  _hasUnsavedChanges: () => boolean;
 }
 
 export type PetState = CoreSlice &
