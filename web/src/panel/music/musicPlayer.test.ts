@@ -218,6 +218,15 @@ describe("BackgroundMusicPlayerCore", () => {
     expect(storedTrack()).toEqual([8, "track-09.mp3"]);
   });
 
+  it("does not start a track whose address arrives after music was switched off", async () => {
+    let release: (url: string) => void = () => {};
+    startPlayer({ resolveUrl: () => new Promise<string>((resolve) => (release = resolve)) });
+    store.getState().setBackgroundMusicEnabled(false);
+    release(urlOf("track-04.mp3"));
+    await flush();
+    expect([audio.src, audio.playCalls, audio.paused]).toEqual([urlOf("track-04.mp3"), 0, true]);
+  });
+
   it("plays nothing while the track's file is missing and tries again on the next switch-on", async () => {
     let missing = true;
     const resolveUrl = vi.fn(async (trackId: string) => {

@@ -179,6 +179,8 @@ export class BackgroundMusicPlayerCore {
   private async play(position: number, rewind: boolean): Promise<void> {
     const element = await this.loadQuietly(position, rewind);
     if (!element) return;
+    // Music switched off while the address was on its way: the track is loaded, not started.
+    if (!this.store.getState().backgroundMusicEnabled) return;
     if (!rewind && !element.paused && !element.ended) return;
     try {
       await element.play();
