@@ -1,7 +1,7 @@
 // The page boot in Chromium: window kind, loading order, error screen.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { Harness, settledWindowKind } from "./harness.mjs";
+import { Harness, settledWindowKind, waitUntil } from "./harness.mjs";
 
 let harness;
 before(async () => {
@@ -122,7 +122,3 @@ describe("boot loads", () => {
     }
   });
 });
-
-async function waitUntil(condition) {
-  while (!condition()) await new Promise((resolve) => setTimeout(resolve, 10));
-}

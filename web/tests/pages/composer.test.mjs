@@ -2,7 +2,7 @@
 // count follow, and the change is saved for the display window.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { Harness } from "./harness.mjs";
+import { Harness, waitUntil } from "./harness.mjs";
 
 let harness;
 before(async () => {
@@ -35,14 +35,6 @@ function panelHost() {
     }
   };
   return host;
-}
-
-async function waitUntil(check, what, timeout = 20000) {
-  const end = Date.now() + timeout;
-  while (!check()) {
-    if (Date.now() > end) assert.fail(`timed out waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
 }
 
 describe("showcase composer", () => {

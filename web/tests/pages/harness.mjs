@@ -180,3 +180,12 @@ export async function settledWindowKind(page) {
   );
   return loadedDisplayChunk ? "pet" : "main";
 }
+
+/** Polls `condition` (a test-side check, such as the host's log) until it holds. */
+export async function waitUntil(condition, what = "the condition", timeout = 20000) {
+  const end = Date.now() + timeout;
+  while (!condition()) {
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 10));
+  }
+}

@@ -2,7 +2,7 @@
 // following the scroll, and downloads answered by a scripted host over a progress channel.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { Harness } from "./harness.mjs";
+import { Harness, waitUntil } from "./harness.mjs";
 
 let harness;
 before(async () => {
@@ -11,14 +11,6 @@ before(async () => {
 after(async () => {
   await harness?.close();
 });
-
-async function waitUntil(condition, timeout = 15000) {
-  const end = Date.now() + timeout;
-  while (!condition()) {
-    if (Date.now() > end) throw new Error("condition not reached");
-    await new Promise((resolve) => setTimeout(resolve, 20));
-  }
-}
 
 const figureCard = (page, id) => page.locator(`[data-figure-id="${id}"]`);
 

@@ -1,7 +1,8 @@
 // The control panel in Chromium: its frame, the first show of the display window and the exit dialog.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { Harness } from "./harness.mjs";
+import { Harness, waitUntil } from "./harness.mjs";
+import { panelAnswer } from "./panelHost.mjs";
 
 let harness;
 before(async () => {
@@ -10,26 +11,6 @@ before(async () => {
 after(async () => {
   await harness?.close();
 });
-
-// A host without saved settings or custom figures that shows the display window and can exit.
-function panelAnswer({ cmd }) {
-  switch (cmd) {
-    case "show_pet_window":
-      return { ok: { visible: true } };
-    case "list_custom_figures":
-      return { ok: [] };
-    case "plugin:event|listen":
-      return { ok: 1 };
-    default:
-      return cmd.startsWith("plugin:")
-        ? { err: `Command ${cmd} not allowed by ACL` }
-        : { ok: null };
-  }
-}
-
-async function waitUntil(condition) {
-  while (!condition()) await new Promise((resolve) => setTimeout(resolve, 10));
-}
 
 describe("control panel", () => {
   test("draws its frame and shows the display window once after opening", async () => {

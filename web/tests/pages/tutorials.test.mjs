@@ -3,6 +3,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { Harness } from "./harness.mjs";
+import { panelAnswer } from "./panelHost.mjs";
 
 let harness;
 before(async () => {
@@ -11,22 +12,6 @@ before(async () => {
 after(async () => {
   await harness?.close();
 });
-
-// A host without saved settings or custom figures; the tutorials themselves call nothing.
-function panelAnswer({ cmd }) {
-  switch (cmd) {
-    case "show_pet_window":
-      return { ok: { visible: true } };
-    case "list_custom_figures":
-      return { ok: [] };
-    case "plugin:event|listen":
-      return { ok: 1 };
-    default:
-      return cmd.startsWith("plugin:")
-        ? { err: `Command ${cmd} not allowed by ACL` }
-        : { ok: null };
-  }
-}
 
 async function openTutorials(page) {
   const tab = page
