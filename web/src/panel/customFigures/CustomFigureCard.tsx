@@ -1,6 +1,6 @@
 import type { CustomFigureRecord } from "@/state/customFigureRecord";
 import { letterAvatarInitial } from "@/panel/library/LetterAvatar";
-import { useCustomThumbnail } from "./useCustomThumbnail";
+import { useCustomThumbnail } from "../common/useCustomThumbnail";
 
 export interface CustomFigureCardLabels {
   localBadge: string;

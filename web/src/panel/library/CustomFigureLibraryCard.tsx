@@ -1,10 +1,9 @@
 // One of the user's own figures in the library: its saved thumbnail (or initial) and a button
 // that shows it.
-import { useEffect, useState } from "react";
-import { convertFileSrc } from "@/shell";
-import { getCustomThumbnailPath } from "@/state/commands";
+import { useState } from "react";
 import type { CustomFigureRecord } from "@/state/customFigureRecord";
 import { useTranslations } from "@/state/i18n";
+import { useCustomThumbnail } from "../common/useCustomThumbnail";
 import { LetterAvatar } from "./LetterAvatar";
 
 export interface CustomFigureLibraryCardProps {
@@ -13,26 +12,6 @@ export interface CustomFigureLibraryCardProps {
   onShow: () => void;
 }
 
-function useCustomThumbnail(id: string, updatedAt: string): string | null {
-  const [address, setAddress] = useState<string | null>(null);
-  useEffect(() => {
-    // An answer for an earlier id or time, or after the card went away, is dropped.
-    let current = true;
-    setAddress(null);
-    getCustomThumbnailPath(id).then(
-      (path) => {
-        if (current) setAddress(path ? convertFileSrc(path) : null);
-      },
-      () => {
-        if (current) setAddress(null);
-      },
-    );
-    return () => {
-      current = false;
-    };
-  }, [id, updatedAt]);
-  return address;
-}
 
 export function CustomFigureLibraryCard({
   record,
