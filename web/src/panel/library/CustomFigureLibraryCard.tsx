@@ -5,13 +5,13 @@ import type { CustomFigureRecord } from "@/state/customFigureRecord";
 import { useTranslations } from "@/state/i18n";
 import { useCustomThumbnail } from "../common/useCustomThumbnail";
 import { LetterAvatar } from "./LetterAvatar";
+import { LibraryCardFrame } from "./LibraryCardFrame";
 
 export interface CustomFigureLibraryCardProps {
   record: CustomFigureRecord;
   displayed: boolean;
   onShow: () => void;
 }
-
 
 export function CustomFigureLibraryCard({
   record,
@@ -22,13 +22,10 @@ export function CustomFigureLibraryCard({
   const address = useCustomThumbnail(record.id, record.updatedAt);
   const [failedAddress, setFailedAddress] = useState<string | null>(null);
   return (
-    <article
-      data-figure-id={record.id}
-      className={`flex flex-col overflow-hidden rounded-2xl border bg-white shadow-sm transition hover:shadow-md ${
-        displayed ? "border-[#7BC8A8]" : "border-[#E8E0D2]"
-      }`}
-    >
-      <button type="button" onClick={onShow} className="flex flex-col text-left">
+    <LibraryCardFrame
+      figureId={record.id}
+      displayed={displayed}
+      picture={
         <div className="aspect-square w-full overflow-hidden bg-[#F6F0E6]">
           {address && failedAddress !== address ? (
             <img
@@ -42,26 +39,11 @@ export function CustomFigureLibraryCard({
             <LetterAvatar name={record.name} />
           )}
         </div>
-        <div className="flex flex-col gap-1 px-3 pt-3">
-          <div className="flex min-w-0 items-center gap-2">
-            <h3 className="min-w-0 flex-1 truncate text-sm font-semibold text-[#25221F]">
-              {record.name}
-            </h3>
-            {displayed && (
-              <span className="shrink-0 rounded-full bg-[#7BC8A8]/20 px-2 py-0.5 text-[11px] font-medium text-[#2F7A5B]">
-                {t.collection.displaying}
-              </span>
-            )}
-          </div>
-          <p className="line-clamp-2 min-h-[2rem] text-xs leading-4 text-[#6F685E]">
-            {record.description || record.sourceFileName}
-          </p>
-        </div>
-      </button>
-      <div className="mt-auto flex items-center justify-between gap-2 px-3 pb-3 pt-2">
-        <span className="truncate rounded-full bg-[#F3EEE5] px-2 py-0.5 text-[11px] text-[#6F685E]">
-          {t.customFigures.localBadge}
-        </span>
+      }
+      title={record.name}
+      description={record.description || record.sourceFileName}
+      badge={t.customFigures.localBadge}
+      action={
         <button
           type="button"
           onClick={onShow}
@@ -73,7 +55,8 @@ export function CustomFigureLibraryCard({
         >
           {t.customFigures.display}
         </button>
-      </div>
-    </article>
+      }
+      onOpen={onShow}
+    />
   );
 }
