@@ -100,7 +100,8 @@ describe("real native host", { skip: realHost ? false : "no native test host bui
             ),
           [cmd, args],
         );
-      assert.deepEqual(await post(main.page, "load_app_settings", {}), { ok: null });
+      // the panel saves its settings as it starts, so ask for something it leaves alone
+      assert.deepEqual(await post(main.page, "list_custom_figures", {}), { ok: [] });
       assert.deepEqual(await post(pet.page, "plugin:dialog|open", { options: {} }), {
         err: "Command plugin:dialog|open not allowed by ACL",
       });
