@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "commands/custom_figures/figure_ids.h"
 #include "commands/custom_figures/file_copy.h"
 #include "commands/custom_figures/glb_inspect.h"
+#include "commands/custom_figures/import_staging.h"
 #include "commands/custom_figures/package_checks.h"
 #include "commands/custom_figures/package_commands.h"
 #include "commands/custom_figures/source_file.h"
@@ -51,15 +51,6 @@ std::string lower_ascii(std::string text) {
   return text;
 }
 
-std::string join_errors(const std::vector<std::string>& errors) {
-  std::string out;
-  for (std::size_t i = 0; i < errors.size(); ++i) {
-    if (i > 0) out += "; ";
-    out += errors[i];
-  }
-  return out;
-}
-
 // Extracts every entry under its own (checked, fixed) name, streaming each under its cap and
 // flushing it; answers the model's digest.
 Result<std::string> extract_entries(zip_t* archive, const std::vector<PackageEntry>& entries,
@@ -97,31 +88,25 @@ Result<PreparedImportResult> import_custom_figure_package(shell::AppHandle& app,
   if (!checked) return fail(checked.error());
   const KestuFigureManifest& manifest = checked->manifest;
 
-  auto root = custom_models_root(app);
-  if (!root) return fail(root.error());
-  auto operation_id = new_operation_id();
-  if (!operation_id) return fail(operation_id.error());
-  auto proposed_id = new_custom_figure_id();
-  if (!proposed_id) return fail(proposed_id.error());
-  auto staging = StagingFolder::create(*root, *operation_id);
+  auto staging = begin_staged_import(app);
   if (!staging) return fail(staging.error());
 
-  auto digest = extract_entries(archive->get(), checked->entries, *staging);
+  auto digest = extract_entries(archive->get(), checked->entries, staging->folder);
   if (!digest) return fail(digest.error());
   archive->reset();
   if (!is_sha256_text(manifest.model_sha256) || lower_ascii(manifest.model_sha256) != *digest) {
     return fail("Packaged model failed SHA-256 validation");
   }
-  const std::filesystem::path model = *staging / kModelEntry;
+  const std::filesystem::path model = staging->folder / kModelEntry;
   auto inspection = inspect_glb_file(model);
   if (!inspection) return fail(inspection.error());
   if (refuses_import(inspection->classification)) {
-    return fail("Packaged GLB is not importable: " + join_errors(inspection->errors));
+    return fail("Packaged GLB is not importable: " + join_inspection_errors(inspection->errors));
   }
 
   PreparedImportMetadata metadata{
-      .operationId = *operation_id,
-      .proposedId = *proposed_id,
+      .operationId = staging->operation_id,
+      .proposedId = staging->proposed_id,
       .sourceFileName = utf8_file_name(package).value_or("figure.kestufigure"),
       .bytes = inspection->bytes,
       .sha256 = *digest,
@@ -129,22 +114,10 @@ Result<PreparedImportResult> import_custom_figure_package(shell::AppHandle& app,
       .inspection = clone_glb_inspection(*inspection),
       .packageThumbnailFile = manifest.thumbnail,
   };
-  if (auto written = write_prepared_import_metadata(*staging / kPreparedImportFile, metadata);
-      !written) {
-    return fail(written.error());
-  }
-  staging->keep();
-  return PreparedImportResult{
-      .operationId = metadata.operationId,
-      .proposedId = metadata.proposedId,
-      .sourceFileName = metadata.sourceFileName,
-      .stagingModelPath = model,
-      .sha256 = metadata.sha256,
-      .inspection = std::move(*inspection),
-      .suggestedName = manifest.name,
-      .suggestedDescription = manifest.description,
-      .suggestedDisplayConfig = manifest.recommended_display_config,
-  };
+  return keep_staged_import(staging->folder, metadata, model, std::move(*inspection),
+                            {.name = manifest.name,
+                             .description = manifest.description,
+                             .display_config = manifest.recommended_display_config});
 }
 
 }  // namespace kestu::commands

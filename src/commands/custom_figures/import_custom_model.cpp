@@ -1,26 +1,12 @@
-#include "commands/custom_figures/figure_ids.h"
 #include "commands/custom_figures/file_copy.h"
 #include "commands/custom_figures/glb_inspect.h"
 #include "commands/custom_figures/import_commands.h"
+#include "commands/custom_figures/import_staging.h"
 #include "commands/custom_figures/source_file.h"
-#include "commands/custom_figures/staging_folder.h"
 #include "commands/custom_figures/store_paths.h"
 #include "common/timestamp.h"
 
 namespace kestu::commands {
-
-namespace {
-
-std::string join_errors(const std::vector<std::string>& errors) {
-  std::string out;
-  for (std::size_t i = 0; i < errors.size(); ++i) {
-    if (i > 0) out += "; ";
-    out += errors[i];
-  }
-  return out;
-}
-
-}  // namespace
 
 Result<PreparedImportResult> import_custom_model(shell::AppHandle& app,
                                                  const std::string& source_path) {
@@ -33,19 +19,14 @@ Result<PreparedImportResult> import_custom_model(shell::AppHandle& app,
   auto inspection = inspect_glb_descriptor(source->fd.get(), source->size);
   if (!inspection) return fail(inspection.error());
   if (refuses_import(inspection->classification)) {
-    return fail("The selected GLB cannot be imported: " + join_errors(inspection->errors));
+    return fail("The selected GLB cannot be imported: " +
+                join_inspection_errors(inspection->errors));
   }
 
-  auto root = custom_models_root(app);
-  if (!root) return fail(root.error());
-  auto operation_id = new_operation_id();
-  if (!operation_id) return fail(operation_id.error());
-  auto proposed_id = new_custom_figure_id();
-  if (!proposed_id) return fail(proposed_id.error());
-  auto staging = StagingFolder::create(*root, *operation_id);
+  auto staging = begin_staged_import(app);
   if (!staging) return fail(staging.error());
 
-  const std::filesystem::path staged_model = *staging / kModelFile;
+  const std::filesystem::path staged_model = staging->folder / kModelFile;
   auto staged = create_new_file(staged_model);
   if (!staged) return fail(staged.error());
   Sha256 digest;
@@ -64,8 +45,8 @@ Result<PreparedImportResult> import_custom_model(shell::AppHandle& app,
   }
 
   PreparedImportMetadata metadata{
-      .operationId = *operation_id,
-      .proposedId = *proposed_id,
+      .operationId = staging->operation_id,
+      .proposedId = staging->proposed_id,
       .sourceFileName = utf8_file_name(source_file).value_or(std::string(kModelFile)),
       .bytes = staged_inspection->bytes,
       .sha256 = sha256,
@@ -73,22 +54,7 @@ Result<PreparedImportResult> import_custom_model(shell::AppHandle& app,
       .inspection = clone_glb_inspection(*staged_inspection),
       .packageThumbnailFile = std::nullopt,
   };
-  if (auto written = write_prepared_import_metadata(*staging / kPreparedImportFile, metadata);
-      !written) {
-    return fail(written.error());
-  }
-  staging->keep();
-  return PreparedImportResult{
-      .operationId = metadata.operationId,
-      .proposedId = metadata.proposedId,
-      .sourceFileName = metadata.sourceFileName,
-      .stagingModelPath = staged_model,
-      .sha256 = metadata.sha256,
-      .inspection = std::move(*staged_inspection),
-      .suggestedName = std::nullopt,
-      .suggestedDescription = std::nullopt,
-      .suggestedDisplayConfig = std::nullopt,
-  };
+  return keep_staged_import(staging->folder, metadata, staged_model, std::move(*staged_inspection));
 }
 
 }  // namespace kestu::commands
