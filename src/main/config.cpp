@@ -79,23 +79,22 @@ std::vector<shell::ScopePattern> asset_scope() {
 
 std::vector<uint8_t> default_window_icon_rgba() {
   constexpr uint32_t size = kDefaultWindowIconSize;
-  constexpr double radius = 14.0;
-  constexpr double edge = 2.0;  // width of the soft edge
-  std::vector<uint8_t> pixels(size * size * 4);
-  for (uint32_t y = 0; y < size; ++y) {
-    for (uint32_t x = 0; x < size; ++x) {
-      const double dx = x + 0.5 - size / 2.0;
-      const double dy = y + 0.5 - size / 2.0;
-      const double distance = std::sqrt(dx * dx + dy * dy);
-      const double coverage = std::clamp((radius - distance) / edge + 0.5, 0.0, 1.0);
-      uint8_t* pixel = &pixels[(y * size + x) * 4];
+  constexpr double centre = size / 2.0;
+  constexpr double radius = size / 2.0 - 1.0;
+  constexpr double feather = size / 16.0;  // width of the soft edge
+  std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4);
+  for (uint32_t row = 0; row < size; ++row) {
+    for (uint32_t column = 0; column < size; ++column) {
+      const double distance = std::hypot(column + 0.5 - centre, row + 0.5 - centre);
+      const double coverage = std::clamp((radius - distance) / feather + 0.5, 0.0, 1.0);
+      uint8_t* pixel = &rgba[(static_cast<size_t>(row) * size + column) * 4];
       pixel[0] = 0x7C;
       pixel[1] = 0xBC;
       pixel[2] = 0x96;
-      pixel[3] = static_cast<uint8_t>(std::lround(coverage * 255));
+      pixel[3] = static_cast<uint8_t>(std::lround(coverage * 255.0));
     }
   }
-  return pixels;
+  return rgba;
 }
 
 shell::AppContext make_app_context(std::span<const shell::EmbeddedAsset> assets) {
@@ -104,6 +103,8 @@ shell::AppContext make_app_context(std::span<const shell::EmbeddedAsset> assets)
   context.version = std::string(kVersion);
   context.identifier = std::string(kIdentifier);
   context.windows = window_configs();
+  context.window_icon_rgba = default_window_icon_rgba();
+  context.window_icon_size = kDefaultWindowIconSize;
   context.content_security_policy = content_security_policy();
   context.asset_scope = asset_scope();
   context.acl = permission_set();

@@ -28,7 +28,8 @@ std::string content_security_policy();
 // The five patterns the asset protocol serves.
 std::vector<shell::ScopePattern> asset_scope();
 
-// The default window icon: 32 x 32 RGBA, a green disc with a soft edge.
+// The default window icon, also the tray's: 32 x 32 straight RGBA, row by row, a green disc
+// with a soft edge (centre colour #7CBC96).
 std::vector<uint8_t> default_window_icon_rgba();
 inline constexpr uint32_t kDefaultWindowIconSize = 32;
 

@@ -1,5 +1,7 @@
 #include "main/main_window.h"
 
+#include "main/config.h"
+
 namespace kestu {
 
 namespace {
@@ -9,14 +11,10 @@ constexpr const char* kMainLabel = "main";
 }  // namespace
 
 shell::WindowConfig main_window_config() {
-  shell::WindowConfig config;
-  config.label = kMainLabel;
-  config.url_path = "/main";
-  config.title = "Vellicor";
-  config.inner_size = {1200, 800};
-  config.min_inner_size = shell::LogicalSize{960, 600};
-  config.center = true;
-  return config;
+  // The configured control panel; a rebuilt one goes wherever the window manager puts it.
+  shell::WindowConfig rebuilt = config::main_window_config();
+  rebuilt.center = false;
+  return rebuilt;
 }
 
 Status show_main_window(shell::AppHandle& app) {

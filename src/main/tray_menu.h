@@ -9,12 +9,8 @@
 
 namespace kestu {
 
-inline constexpr uint32_t kTrayIconSize = 32;
-
-// A green disc with a soft edge (centre colour #7CBC96) as straight RGBA, row by row.
-std::vector<uint8_t> green_disc_icon(uint32_t size);
-
-// "显示展柜", "隐藏展柜", "打开控制面板", a separator and "退出", tooltip "Vellicor".
+// "显示展柜", "隐藏展柜", "打开控制面板", a separator and "退出", tooltip "Vellicor"; the
+// window icon, as the indicator needs an image to be seen at all.
 shell::TrayConfig tray_config();
 
 // Carries out the chosen item; results and errors are dropped, unknown ids ignored.

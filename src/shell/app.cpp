@@ -68,6 +68,10 @@ kestu::Status App::start() {
 
 kestu::Result<Window*> App::create_window(const WindowConfig& config) {
   WindowConfig own = config;
+  if (own.icon_rgba.empty()) {
+    own.icon_rgba = context_.window_icon_rgba;
+    own.icon_size = context_.window_icon_size;
+  }
   // The page learns its window's label before any of its scripts run.
   own.init_scripts.insert(own.init_scripts.begin(), "window.__KESTU_WINDOW_LABEL__ = " +
                                                         nlohmann::json(config.label).dump() + ";");

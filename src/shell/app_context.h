@@ -20,6 +20,9 @@ struct AppContext {
   std::string identifier;  // also names the app data directory
   // Created at start, in this order, before setup runs.
   std::vector<WindowConfig> windows;
+  // Every window's icon unless its config names its own: square RGBA rows of this many pixels.
+  std::vector<uint8_t> window_icon_rgba;
+  uint32_t window_icon_size = 0;
   std::string content_security_policy;
   std::vector<ScopePattern> asset_scope;
   AclTable acl;

@@ -32,6 +32,10 @@ struct WindowConfig {
   bool accept_first_mouse = false;
   bool visible = true;
   bool focus = true;
+  // The window's icon, square RGBA rows of icon_size pixels; none when empty (the App fills in
+  // the application's window icon).
+  std::vector<uint8_t> icon_rgba;
+  uint32_t icon_size = 0;
   // This window's own scripts, run at document start after the backend's shared init scripts
   // (the App puts the window's label here).
   std::vector<std::string> init_scripts;

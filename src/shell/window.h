@@ -34,6 +34,13 @@ class Window {
   virtual Result<bool> is_minimized() const = 0;
   virtual Result<bool> is_maximized() const = 0;
   virtual Result<bool> is_focused() const = 0;
+  virtual Result<bool> is_fullscreen() const = 0;
+  // False while the window takes no input (GTK: not sensitive).
+  virtual Result<bool> is_enabled() const = 0;
+  // As the configuration or the last set_always_on_top left it.
+  virtual Result<bool> is_always_on_top() const = 0;
+  // The desktop's colour scheme as the window sees it: "light" or "dark".
+  virtual Result<std::string> theme() const = 0;
   virtual Result<PhysicalPosition> outer_position() const = 0;
   virtual Result<PhysicalPosition> inner_position() const = 0;
   virtual Result<PhysicalSize> outer_size() const = 0;

@@ -165,6 +165,10 @@ Result<std::string> run_window_command(App& app, const ShellCall& call) {
   if (name == "is_maximized") return answer(window->is_maximized());
   if (name == "is_focused") return answer(window->is_focused());
   if (name == "is_visible") return answer(window->is_visible());
+  if (name == "is_fullscreen") return answer(window->is_fullscreen());
+  if (name == "is_enabled") return answer(window->is_enabled());
+  if (name == "is_always_on_top") return answer(window->is_always_on_top());
+  if (name == "theme") return answer(window->theme());
   // Attributes the configuration fixes and nothing changes afterwards.
   const WindowConfig* config = app.window_config(target);
   if (name == "title" || name == "is_decorated" || name == "is_resizable" ||

@@ -7,25 +7,22 @@
 
 #include <filesystem>
 
+#include "support/scratch_dir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path fresh_dir() {
-  auto dir = fs::temp_directory_path() / ("kestu-common-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
-
 TEST(Sha256, KnownDigests) {
-  EXPECT_EQ(kestu::sha256_hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(kestu::sha256_hex(""),
+            "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
   EXPECT_EQ(kestu::sha256_hex("abc"),
             "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
 TEST(WriteFileAtomic, ReplacesContentAndLeavesNoTemporary) {
-  const auto dir = fresh_dir();
+  const kestu::testing::ScratchDir scratch;
+  const fs::path& dir = scratch.path();
   const auto target = dir / "a.json";
   ASSERT_TRUE(kestu::write_file_atomic(target, "one").has_value());
   ASSERT_TRUE(kestu::write_file_atomic(target, "two").has_value());
@@ -35,7 +32,8 @@ TEST(WriteFileAtomic, ReplacesContentAndLeavesNoTemporary) {
 }
 
 TEST(WriteFileAtomic, DoesNotFollowALinkPlantedAtTheTemporaryName) {
-  const auto dir = fresh_dir();
+  const kestu::testing::ScratchDir scratch;
+  const fs::path& dir = scratch.path();
   const auto outside = dir / "outside.txt";
   ASSERT_TRUE(kestu::write_file_atomic(outside, "keep").has_value());
   fs::create_symlink(outside, dir / "b.json.tmp");

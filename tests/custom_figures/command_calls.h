@@ -1,6 +1,5 @@
 #pragma once
-// Calls a command through the dispatcher, as a page does, on a temporary app that records the
-// events it emits.
+// Calls a command through the dispatcher, as a page does.
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,19 +12,6 @@
 #include "support/temp_app.h"
 
 namespace kestu::testing {
-
-class RecordingApp : public TempApp {
- public:
-  Status emit(std::string_view event, const nlohmann::json& payload) override {
-    events.push_back({std::string(event), payload});
-    return {};
-  }
-  struct Event {
-    std::string name;
-    nlohmann::json payload;
-  };
-  std::vector<Event> events;
-};
 
 struct CommandAnswer {
   std::optional<std::string> ok;   // the JSON text

@@ -78,7 +78,7 @@ class FigurePackage : public ::testing::Test {
     return {};
   }
 
-  kestu::testing::RecordingApp app_;
+  kestu::testing::TempApp app_;
 };
 
 TEST_F(FigurePackage, ExportWritesTheFormat) {

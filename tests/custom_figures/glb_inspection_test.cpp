@@ -510,7 +510,7 @@ namespace kestu::commands {
 namespace {
 
 TEST(InspectCommand, AnswersTheInspectionFromThePage) {
-  kestu::testing::RecordingApp app;
+  kestu::testing::TempApp app;
   const auto path = app.root() / "figure.glb";
   kestu::testing::GlbBuilder().json(kestu::testing::minimal_gltf()).write(path);
   auto answer =

@@ -53,7 +53,7 @@ class StagedImport : public ::testing::Test {
     return out;
   }
 
-  kestu::testing::RecordingApp app_;
+  kestu::testing::TempApp app_;
 };
 
 TEST_F(StagedImport, StagesACopyAndRecordsIt) {

@@ -5,15 +5,15 @@
 
 #include <filesystem>
 
-#include "shell/temp_dir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
-using kestu::testing::TempDir;
+using kestu::testing::ScratchDir;
 
 class CommandTableTest : public ::testing::Test {
  protected:
-  TempDir root;
+  ScratchDir root;
   kestu::HeadlessApp h{{.app_data_dir = root.path() / "data", .resource_dir = root.path() / "res"}};
 };
 

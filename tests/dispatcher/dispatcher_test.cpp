@@ -8,15 +8,16 @@
 #include <string>
 #include <thread>
 
-#include "dispatcher/fake_app.h"
+#include "dispatcher/recording_reply.h"
+#include "support/temp_app.h"
 
 namespace kestu {
 
 namespace {
 
 using testing::Answer;
-using testing::FakeApp;
 using testing::RecordingReply;
+using testing::TempApp;
 using namespace dispatch;
 
 // Bodies with one argument of each kind; they answer what they received.
@@ -52,7 +53,7 @@ constexpr CommandEntry kProbes[] = {
 };
 
 struct Call {
-  FakeApp app;
+  TempApp app;
   shell::Invocation invocation;
   std::shared_ptr<Answer> answer = std::make_shared<Answer>();
 
@@ -231,13 +232,13 @@ TEST(TaskCommands, RunOnTheWorkersAndAnswerFromTheMainThread) {
   EXPECT_FALSE(call.answer->ok.has_value() || call.answer->err.has_value());
 
   // The progress message and the answer are both posted to the main thread.
-  ASSERT_TRUE(call.app.drain_until([&] { return call.answer->ok || call.answer->err; }));
+  ASSERT_TRUE(call.app.run_posted_until([&] { return call.answer->ok || call.answer->err; }));
   EXPECT_EQ(call.answer->thread, main_thread);
   EXPECT_EQ(call.answer->ok, std::optional<std::string>(R"("https://x|3|-")"));
-  ASSERT_EQ(call.app.sent.size(), 1u);
-  EXPECT_EQ(call.app.sent[0].label, "pet");
-  EXPECT_EQ(call.app.sent[0].id, 12u);
-  EXPECT_EQ(call.app.sent[0].message, nlohmann::json({{"progress", 50}}));
+  ASSERT_EQ(call.app.sent().size(), 1u);
+  EXPECT_EQ(call.app.sent()[0].window, "pet");
+  EXPECT_EQ(call.app.sent()[0].channel, 12u);
+  EXPECT_EQ(call.app.sent()[0].message, nlohmann::json({{"progress", 50}}));
 }
 
 TEST(TaskCommands, ExtractionFailuresAreAnsweredFromTheTaskToo) {
@@ -245,7 +246,7 @@ TEST(TaskCommands, ExtractionFailuresAreAnsweredFromTheTaskToo) {
   Call call("download_model_asset", R"({"petId":"p","url":"u","expectedBytes":-1})");
   call.invocation.workers = &workers;
   dispatch_entry(probe("download_model_asset"), call.invocation);
-  ASSERT_TRUE(call.app.drain_until([&] { return call.answer->ok || call.answer->err; }));
+  ASSERT_TRUE(call.app.run_posted_until([&] { return call.answer->ok || call.answer->err; }));
   EXPECT_EQ(call.answer->err,
             std::optional<std::string>("invalid args `expectedBytes` for command "
                                        "`download_model_asset`: invalid value: integer `-1`, "

@@ -4,33 +4,19 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
+
+#include "support/scratch_dir.h"
+#include "support/temp_app.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Only the folders matter here; the rest of the handle is never reached.
-class FolderOnlyApp : public shell::AppHandle {
+// An app whose data directory resolves to the given path, or fails as given.
+class FolderOnlyApp : public kestu::testing::TempApp {
  public:
   explicit FolderOnlyApp(kestu::Result<fs::path> dir) : dir_(std::move(dir)) {}
   kestu::Result<fs::path> app_data_dir() const override { return dir_; }
-  kestu::Result<fs::path> resource_dir() const override { return kestu::fail("unused"); }
-  shell::Window* window(std::string_view) override { return nullptr; }
-  std::vector<std::string> window_labels() const override { return {}; }
-  kestu::Result<std::optional<shell::Monitor>> primary_monitor() const override {
-    return std::nullopt;
-  }
-  kestu::Result<std::vector<shell::Monitor>> available_monitors() const override {
-    return std::vector<shell::Monitor>{};
-  }
-  kestu::Status emit(std::string_view, const nlohmann::json&) override { return {}; }
-  kestu::Status send_to_channel(std::string_view, uint32_t, const nlohmann::json&) override {
-    return {};
-  }
-  void post_to_main(std::function<void()> task) override { task(); }
-  void exit(int) override {}
-  kestu::Status reveal_item(const fs::path&) override { return {}; }
 
  private:
   kestu::Result<fs::path> dir_;
@@ -38,12 +24,8 @@ class FolderOnlyApp : public shell::AppHandle {
 
 class AppDataDir : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() / ("kestu-appdata-" + std::to_string(std::random_device{}()));
-    fs::create_directories(root_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-  fs::path root_;
+  kestu::testing::ScratchDir scratch_;
+  const fs::path& root_ = scratch_.path();
 };
 
 TEST_F(AppDataDir, CreatesMissingFolderWithParentsAndKeepsExistingOne) {

@@ -54,6 +54,7 @@ TEST(ShowMainWindow, RebuildsAMissingControlPanelThatAgainHidesOnClose) {
   ASSERT_TRUE(config.min_inner_size.has_value());
   EXPECT_EQ(config.min_inner_size->width, 960);
   EXPECT_EQ(config.min_inner_size->height, 600);
+  EXPECT_FALSE(config.center);  // placed by the window manager, unlike the configured one
   EXPECT_TRUE(config.visible);
   EXPECT_TRUE(config.focus);
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "main/config.h"
 #include "main/tray_menu.h"
 #include "support/windowed_app.h"
 
@@ -178,9 +179,13 @@ TEST_F(Setup, TrayMenuAndItsActions) {
   EXPECT_EQ(s.app.exit_code, 0);
 }
 
-TEST(TrayIcon, GreenDiscWithASoftEdge) {
-  const auto icon = kestu::green_disc_icon(32);
+TEST(WindowIcon, GreenDiscWithASoftEdgeAlsoShownInTheTray) {
+  const auto icon = kestu::config::default_window_icon_rgba();
+  ASSERT_EQ(kestu::config::kDefaultWindowIconSize, 32u);
   ASSERT_EQ(icon.size(), 32u * 32u * 4u);
+  const shell::TrayConfig tray = kestu::tray_config();
+  EXPECT_EQ(tray.icon_size, 32u);
+  EXPECT_EQ(tray.icon_rgba, icon);
   auto pixel = [&](int x, int y) { return &icon[(static_cast<size_t>(y) * 32 + x) * 4]; };
   const uint8_t* centre = pixel(16, 16);
   EXPECT_EQ(centre[0], 0x7C);

@@ -1,21 +1,22 @@
 #include "shell/app.h"
+#include "main/config.h"
 #include "main/headless_app.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "shell/temp_dir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
 using kestu::HeadlessApp;
-using kestu::testing::TempDir;
+using kestu::testing::ScratchDir;
 using shell::headless::CallAnswer;
 
 class AppTest : public ::testing::Test {
  protected:
-  TempDir root;
+  ScratchDir root;
   HeadlessApp h{{.app_data_dir = root.path() / "data", .resource_dir = root.path() / "resources"}};
 
   std::string ok(const CallAnswer& answer) {
@@ -41,6 +42,18 @@ TEST_F(AppTest, StartCreatesTheConfiguredWindowsInOrderWithTheirLabels) {
   EXPECT_TRUE(window("pet").state().always_on_top);
   // "main" comes up centred in the work area of the 1920 x 1080 screen.
   EXPECT_EQ(window("main").state().position, (shell::PhysicalPosition{360, 120}));
+}
+
+TEST_F(AppTest, EveryWindowGetsTheApplicationsIcon) {
+  const auto icon = kestu::config::default_window_icon_rgba();
+  for (const char* label : {"pet", "main"}) {
+    EXPECT_EQ(window(label).config().icon_rgba, icon) << label;
+    EXPECT_EQ(window(label).config().icon_size, kestu::config::kDefaultWindowIconSize) << label;
+  }
+  // A control panel rebuilt from code gets it too.
+  ASSERT_TRUE(window("main").close().has_value());
+  EXPECT_EQ(ok(h.call("pet", "show_main_window")), "null");
+  EXPECT_EQ(window("main").config().icon_rgba, icon);
 }
 
 TEST_F(AppTest, MalformedMessagesAreAnsweredWithATextNeverACrash) {
@@ -105,6 +118,32 @@ TEST_F(AppTest, WindowCommandsActOnTheCallerOrTheNamedWindow) {
   EXPECT_EQ(err(h.call("pet", "plugin:window|set_always_on_top", {{"value", "yes"}})),
             "invalid args `value` for command `set_always_on_top`: invalid type: a string, "
             "expected a boolean");
+}
+
+TEST_F(AppTest, WindowStateQueriesAnswerWhatTheWindowIs) {
+  // As configured: the display window stays on top, the control panel does not.
+  EXPECT_EQ(ok(h.call("pet", "plugin:window|is_always_on_top")), "true");
+  EXPECT_EQ(ok(h.call("main", "plugin:window|is_always_on_top")), "false");
+  EXPECT_EQ(ok(h.call("pet", "plugin:window|set_always_on_top", {{"value", false}})), "null");
+  EXPECT_EQ(ok(h.call("main", "plugin:window|is_always_on_top", {{"label", "pet"}})), "false");
+
+  EXPECT_EQ(ok(h.call("main", "plugin:window|is_fullscreen")), "false");
+  EXPECT_EQ(ok(h.call("main", "plugin:window|is_enabled")), "true");
+  EXPECT_EQ(ok(h.call("main", "plugin:window|theme")), R"("light")");
+  window("main").state().fullscreen = true;
+  window("main").state().enabled = false;
+  h.backend().set_theme("dark");
+  EXPECT_EQ(ok(h.call("main", "plugin:window|is_fullscreen")), "true");
+  EXPECT_EQ(ok(h.call("main", "plugin:window|is_enabled")), "false");
+  EXPECT_EQ(ok(h.call("pet", "plugin:window|theme", {{"label", "main"}})), R"("dark")");
+
+  // A window that is gone answers with the shell's text, not a value.
+  ASSERT_TRUE(window("pet").close().has_value());
+  for (const char* query : {"is_fullscreen", "is_enabled", "is_always_on_top", "theme"}) {
+    EXPECT_EQ(err(h.call("main", std::string("plugin:window|") + query, {{"label", "pet"}})),
+              "window not found")
+        << query;
+  }
 }
 
 TEST_F(AppTest, MonitorsAreAnsweredWithTheirWorkAreas) {
@@ -255,7 +294,7 @@ TEST_F(AppTest, AssetRequestsOfBothSchemesAreServed) {
 }
 
 TEST(AppRun, ExitEndsTheLoopWithItsCodeAndReopenReachesTheRunEventHandler) {
-  TempDir root;
+  ScratchDir root;
   HeadlessApp h{{.app_data_dir = root.path(), .resource_dir = root.path(), .start = false}};
   int reopened = 0;
   h.app().set_run_event_handler([&](shell::App&, shell::RunEvent event) {
@@ -271,7 +310,7 @@ TEST(AppRun, ExitEndsTheLoopWithItsCodeAndReopenReachesTheRunEventHandler) {
 }
 
 TEST(AppRun, ASetupFailureEndsTheApplicationWith101) {
-  TempDir root;
+  ScratchDir root;
   HeadlessApp h{{.app_data_dir = root.path(),
                  .resource_dir = root.path(),
                  .start = false,

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "shell/temp_dir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
-using kestu::testing::TempDir;
+using kestu::testing::ScratchDir;
 namespace fs = std::filesystem;
 
 std::vector<unsigned char> compress(const std::string& text) {
@@ -92,7 +92,7 @@ TEST(MimeTypes, ByExtension) {
 // The asset protocol's scope on a resources folder and an app data folder.
 class AssetScope : public ::testing::Test {
  protected:
-  TempDir root;
+  ScratchDir root;
   fs::path resources = root.path() / "resources";
   fs::path data = root.path() / "data";
   std::vector<shell::ScopePattern> scope = kestu::config::asset_scope();

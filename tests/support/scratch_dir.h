@@ -2,6 +2,7 @@
 // A fresh temporary folder for one test, removed with everything in it afterwards.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -12,7 +13,8 @@ class ScratchDir {
   ScratchDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "kestu-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    // Canonical, so paths the code under test resolves compare equal to ours.
+    path_ = std::filesystem::canonical(pattern);
   }
   ~ScratchDir() {
     std::error_code ignored;
@@ -23,6 +25,14 @@ class ScratchDir {
 
   const std::filesystem::path& path() const { return path_; }
   std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+  // Writes a file below the folder, creating its parents.
+  std::filesystem::path write(const std::string& relative, const std::string& content) const {
+    const auto file = path_ / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << content;
+    return file;
+  }
 
  private:
   std::filesystem::path path_;

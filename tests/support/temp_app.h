@@ -1,15 +1,21 @@
 #pragma once
 // An application handle on a fresh temporary folder, for testing command bodies without a
-// backend. Windows do not exist; channel messages are recorded; tasks posted to the "main
-// thread" queue up until the test runs them with run_posted().
+// backend. Windows do not exist; emitted events, channel messages, revealed items and the exit
+// code are recorded; tasks posted to the "main thread" queue up until the test runs them.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <mutex>
-#include <random>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "shell/app_handle.h"
+#include "support/scratch_dir.h"
 
 namespace kestu::testing {
 
@@ -19,25 +25,22 @@ struct ChannelMessage {
   nlohmann::json message;
 };
 
+struct EmittedEvent {
+  std::string name;
+  nlohmann::json payload;
+};
+
 class TempApp : public shell::AppHandle {
  public:
   TempApp() {
-    std::random_device random;
-    root_ = std::filesystem::temp_directory_path() /
-            ("kestu-test-" + std::to_string(random()) + "-" + std::to_string(random()));
-    std::filesystem::create_directories(root_);
+    // Traversable by others, so a test may act as an unprivileged user below it.
+    ::chmod(root_.path().c_str(), 0755);
   }
-  ~TempApp() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  TempApp(const TempApp&) = delete;
-  TempApp& operator=(const TempApp&) = delete;
 
-  const std::filesystem::path& root() const { return root_; }
+  const std::filesystem::path& root() const { return root_.path(); }
   // Neither folder exists until something creates it.
-  std::filesystem::path data_dir() const { return root_ / "data" / "com.kestu.desktop-display"; }
-  std::filesystem::path resources() const { return root_ / "resources"; }
+  std::filesystem::path data_dir() const { return root() / "data" / "com.kestu.desktop-display"; }
+  std::filesystem::path resources() const { return root() / "resources"; }
 
   Result<std::filesystem::path> app_data_dir() const override { return data_dir(); }
   Result<std::filesystem::path> resource_dir() const override { return resources(); }
@@ -47,7 +50,12 @@ class TempApp : public shell::AppHandle {
   Result<std::vector<shell::Monitor>> available_monitors() const override {
     return std::vector<shell::Monitor>{};
   }
-  Status emit(std::string_view, const nlohmann::json&) override { return {}; }
+  // Recorded even when emit_error makes it fail.
+  Status emit(std::string_view event, const nlohmann::json& payload) override {
+    events.push_back({std::string(event), payload});
+    if (emit_error) return fail(*emit_error);
+    return {};
+  }
   Status send_to_channel(std::string_view window, uint32_t id,
                          const nlohmann::json& message) override {
     std::lock_guard lock(mutex_);
@@ -55,23 +63,45 @@ class TempApp : public shell::AppHandle {
     return {};
   }
   void post_to_main(std::function<void()> task) override {
-    std::lock_guard lock(mutex_);
-    posted_.push_back(std::move(task));
+    {
+      std::lock_guard lock(mutex_);
+      posted_.push_back(std::move(task));
+    }
+    wake_.notify_all();
   }
-  void exit(int) override {}
-  Status reveal_item(const std::filesystem::path&) override { return {}; }
+  void exit(int code) override { exit_code = code; }
+  // Recorded even when reveal_error makes it fail.
+  Status reveal_item(const std::filesystem::path& path) override {
+    revealed.push_back(path);
+    if (reveal_error) return fail(*reveal_error);
+    return {};
+  }
 
-  // Runs the queued main-thread tasks in order (including ones they post).
-  void run_posted() {
+  // Runs the queued main-thread tasks in order (including ones they post); returns how many ran.
+  int run_posted() {
+    int ran = 0;
     for (;;) {
       std::function<void()> task;
       {
         std::lock_guard lock(mutex_);
-        if (posted_.empty()) return;
+        if (posted_.empty()) return ran;
         task = std::move(posted_.front());
-        posted_.erase(posted_.begin());
+        posted_.pop_front();
       }
       task();
+      ++ran;
+    }
+  }
+  // Runs posted tasks until done() holds, waiting for tasks from other threads; false when no
+  // task arrives for a minute (a broken test fails instead of hanging).
+  bool run_posted_until(const std::function<bool()>& done) {
+    for (;;) {
+      run_posted();
+      if (done()) return true;
+      std::unique_lock lock(mutex_);
+      if (!wake_.wait_for(lock, std::chrono::minutes(1), [this] { return !posted_.empty(); })) {
+        return false;
+      }
     }
   }
   std::vector<ChannelMessage> sent() {
@@ -79,10 +109,17 @@ class TempApp : public shell::AppHandle {
     return sent_;
   }
 
+  std::vector<EmittedEvent> events;
+  std::vector<std::filesystem::path> revealed;
+  std::optional<std::string> emit_error;
+  std::optional<std::string> reveal_error;
+  std::optional<int> exit_code;
+
  private:
-  std::filesystem::path root_;
+  ScratchDir root_;
   std::mutex mutex_;
-  std::vector<std::function<void()>> posted_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> posted_;
   std::vector<ChannelMessage> sent_;
 };
 

@@ -72,6 +72,12 @@ class ScriptedWindow : public shell::Window {
   Result<bool> is_minimized() const override { return query("is_minimized", minimized); }
   Result<bool> is_maximized() const override { return query("is_maximized", false); }
   Result<bool> is_focused() const override { return query("is_focused", focused); }
+  Result<bool> is_fullscreen() const override { return query("is_fullscreen", false); }
+  Result<bool> is_enabled() const override { return query("is_enabled", true); }
+  Result<bool> is_always_on_top() const override {
+    return query("is_always_on_top", always_on_top);
+  }
+  Result<std::string> theme() const override { return query("theme", std::string("light")); }
   Result<shell::PhysicalPosition> outer_position() const override {
     return query("outer_position", position);
   }
@@ -157,8 +163,6 @@ class WindowedApp : public TempApp {
     return {};
   }
 
-  std::optional<int> exit_code;
-  void exit(int code) override { exit_code = code; }
   void set_primary_screen(uint32_t width, uint32_t height) {
     shell::Monitor monitor;
     monitor.name = "screen";

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "shell/desktop_theme.h"
 #include "shell/gtk/monitors.h"
 #include "shell/gtk/script_reply.h"
 
@@ -33,6 +34,25 @@ gboolean clear_background(GtkWidget*, cairo_t* cr, gpointer) {
   return FALSE;
 }
 
+// What the window manager last reported; a window never realized has no state yet.
+bool has_state(GtkWidget* window, GdkWindowState flag) {
+  GdkWindow* gdk_window = gtk_widget_get_window(window);
+  return gdk_window != nullptr && (gdk_window_get_state(gdk_window) & flag) != 0;
+}
+
+// A malformed image leaves the window manager's default icon in place.
+void set_icon(GtkWindow* window, const std::vector<uint8_t>& rgba, uint32_t size) {
+  if (size == 0 || rgba.size() != static_cast<size_t>(size) * size * 4) return;
+  // The pixbuf keeps its own copy: the window holds on to it after the config is gone.
+  GBytes* bytes = g_bytes_new(rgba.data(), rgba.size());
+  const int side = static_cast<int>(size);
+  GdkPixbuf* icon =
+      gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, side, side, side * 4);
+  g_bytes_unref(bytes);
+  gtk_window_set_icon(window, icon);
+  g_object_unref(icon);
+}
+
 void finish_evaluation(GObject* source, GAsyncResult* result, gpointer) {
   GError* error = nullptr;
   JSCValue* value =
@@ -49,6 +69,7 @@ GtkShellWindow::GtkShellWindow(const WindowConfig& config, const WebViewShared& 
     : label_(config.label),
       app_origin_(shared.app_origin),
       resizable_(config.resizable),
+      always_on_top_(config.always_on_top),
       hooks_(std::move(hooks)) {
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   if (shared.application != nullptr) gtk_window_set_application(window_, shared.application);
@@ -73,6 +94,7 @@ GtkShellWindow::GtkShellWindow(const WindowConfig& config, const WebViewShared& 
     gtk_window_set_geometry_hints(window_, nullptr, &geometry, GDK_HINT_MIN_SIZE);
   }
   if (config.center) gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
+  set_icon(window_, config.icon_rgba, config.icon_size);
 
   content_manager_ = webkit_user_content_manager_new();
   webkit_user_content_manager_register_script_message_handler_with_reply(content_manager_, "ipc",
@@ -180,6 +202,7 @@ Status GtkShellWindow::unminimize() {
 Status GtkShellWindow::set_always_on_top(bool on) {
   if (!alive()) return gone();
   gtk_window_set_keep_above(window_, on);
+  always_on_top_ = on;
   return {};
 }
 
@@ -243,9 +266,7 @@ Result<bool> GtkShellWindow::is_visible() const {
 
 Result<bool> GtkShellWindow::is_minimized() const {
   if (!alive()) return kestu::fail(kWindowClosed);
-  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window_));
-  if (gdk_window == nullptr) return false;
-  return (gdk_window_get_state(gdk_window) & GDK_WINDOW_STATE_ICONIFIED) != 0;
+  return has_state(GTK_WIDGET(window_), GDK_WINDOW_STATE_ICONIFIED);
 }
 
 Result<bool> GtkShellWindow::is_maximized() const {
@@ -256,6 +277,38 @@ Result<bool> GtkShellWindow::is_maximized() const {
 Result<bool> GtkShellWindow::is_focused() const {
   if (!alive()) return kestu::fail(kWindowClosed);
   return gtk_window_is_active(window_) != FALSE;
+}
+
+Result<bool> GtkShellWindow::is_fullscreen() const {
+  if (!alive()) return kestu::fail(kWindowClosed);
+  return has_state(GTK_WIDGET(window_), GDK_WINDOW_STATE_FULLSCREEN);
+}
+
+Result<bool> GtkShellWindow::is_enabled() const {
+  if (!alive()) return kestu::fail(kWindowClosed);
+  return gtk_widget_is_sensitive(GTK_WIDGET(window_)) != FALSE;
+}
+
+Result<bool> GtkShellWindow::is_always_on_top() const {
+  if (!alive()) return kestu::fail(kWindowClosed);
+  // GTK can set keep-above but not read it back; the window manager's state flag lags behind
+  // the request and is missing while the window is hidden.
+  return always_on_top_;
+}
+
+Result<std::string> GtkShellWindow::theme() const {
+  if (!alive()) return kestu::fail(kWindowClosed);
+  gboolean prefer_dark = FALSE;
+  gchar* name = nullptr;
+  g_object_get(gtk_widget_get_settings(GTK_WIDGET(window_)), "gtk-application-prefer-dark-theme",
+               &prefer_dark, "gtk-theme-name", &name, nullptr);
+  std::string theme_name = name != nullptr ? name : "";
+  g_free(name);
+  // GTK_THEME overrides the settings' theme for this process.
+  if (const char* forced = g_getenv("GTK_THEME"); forced != nullptr && *forced != '\0') {
+    theme_name = forced;
+  }
+  return std::string(theme_from(prefer_dark != FALSE, theme_name));
 }
 
 Result<PhysicalPosition> GtkShellWindow::outer_position() const {

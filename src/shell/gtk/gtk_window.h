@@ -55,6 +55,10 @@ class GtkShellWindow final : public Window {
   Result<bool> is_minimized() const override;
   Result<bool> is_maximized() const override;
   Result<bool> is_focused() const override;
+  Result<bool> is_fullscreen() const override;
+  Result<bool> is_enabled() const override;
+  Result<bool> is_always_on_top() const override;
+  Result<std::string> theme() const override;
   Result<PhysicalPosition> outer_position() const override;
   Result<PhysicalPosition> inner_position() const override;
   Result<PhysicalSize> outer_size() const override;
@@ -90,6 +94,7 @@ class GtkShellWindow final : public Window {
   std::string label_;
   std::string app_origin_;
   bool resizable_;
+  bool always_on_top_;  // what was last asked for; GTK has no getter
   GtkWindow* window_ = nullptr;
   WebKitWebView* web_view_ = nullptr;
   WebKitUserContentManager* content_manager_ = nullptr;  // our own reference

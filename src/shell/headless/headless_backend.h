@@ -35,6 +35,9 @@ class HeadlessBackend final : public Backend {
   void set_cursor_position(PhysicalPosition position) { cursor_ = position; }
   // The monitor holding the point (nullopt when none does).
   std::optional<Monitor> monitor_at(double x, double y) const;
+  // The desktop's colour scheme every window reports: "light" (default) or "dark".
+  void set_theme(std::string theme) { theme_ = std::move(theme); }
+  const std::string& theme() const { return theme_; }
 
   // --- scripted dialogs: each dialog takes the next queued answer; none queued cancels it ---
   void queue_open_answer(std::optional<std::vector<std::string>> paths);
@@ -126,6 +129,7 @@ class HeadlessBackend final : public Backend {
   std::vector<Monitor> monitors_;
   std::optional<size_t> primary_;
   PhysicalPosition cursor_;
+  std::string theme_ = "light";
   std::deque<std::optional<std::vector<std::string>>> open_answers_;
   std::deque<std::optional<std::string>> save_answers_;
   std::deque<bool> message_answers_;

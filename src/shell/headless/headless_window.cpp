@@ -113,29 +113,24 @@ Status HeadlessWindow::toggle_maximize() {
   return {};
 }
 
-Result<bool> HeadlessWindow::is_visible() const {
-  if (auto ok = alive(); !ok) return kestu::fail(ok.error());
-  return state_.visible;
-}
+Result<bool> HeadlessWindow::is_visible() const { return if_alive(state_.visible); }
 
-Result<bool> HeadlessWindow::is_minimized() const {
-  if (auto ok = alive(); !ok) return kestu::fail(ok.error());
-  return state_.minimized;
-}
+Result<bool> HeadlessWindow::is_minimized() const { return if_alive(state_.minimized); }
 
-Result<bool> HeadlessWindow::is_maximized() const {
-  if (auto ok = alive(); !ok) return kestu::fail(ok.error());
-  return state_.maximized;
-}
+Result<bool> HeadlessWindow::is_maximized() const { return if_alive(state_.maximized); }
 
-Result<bool> HeadlessWindow::is_focused() const {
-  if (auto ok = alive(); !ok) return kestu::fail(ok.error());
-  return state_.focused;
-}
+Result<bool> HeadlessWindow::is_focused() const { return if_alive(state_.focused); }
+
+Result<bool> HeadlessWindow::is_fullscreen() const { return if_alive(state_.fullscreen); }
+
+Result<bool> HeadlessWindow::is_enabled() const { return if_alive(state_.enabled); }
+
+Result<bool> HeadlessWindow::is_always_on_top() const { return if_alive(state_.always_on_top); }
+
+Result<std::string> HeadlessWindow::theme() const { return if_alive(backend_->theme()); }
 
 Result<PhysicalPosition> HeadlessWindow::outer_position() const {
-  if (auto ok = alive(); !ok) return kestu::fail(ok.error());
-  return state_.position;
+  return if_alive(state_.position);
 }
 
 Result<PhysicalPosition> HeadlessWindow::inner_position() const { return outer_position(); }

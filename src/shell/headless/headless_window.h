@@ -18,6 +18,8 @@ class HeadlessWindow final : public Window {
     bool minimized = false;
     bool maximized = false;
     bool focused = false;
+    bool fullscreen = false;  // nothing here changes it; tests may
+    bool enabled = true;      // likewise
     bool always_on_top = false;
     bool closed = false;
     int drags = 0;  // start_dragging calls
@@ -46,6 +48,10 @@ class HeadlessWindow final : public Window {
   Result<bool> is_minimized() const override;
   Result<bool> is_maximized() const override;
   Result<bool> is_focused() const override;
+  Result<bool> is_fullscreen() const override;
+  Result<bool> is_enabled() const override;
+  Result<bool> is_always_on_top() const override;
+  Result<std::string> theme() const override;
   Result<PhysicalPosition> outer_position() const override;
   Result<PhysicalPosition> inner_position() const override;
   Result<PhysicalSize> outer_size() const override;
@@ -55,6 +61,12 @@ class HeadlessWindow final : public Window {
 
  private:
   Status alive() const;
+  // value, or the error of a closed window.
+  template <class T>
+  Result<T> if_alive(T value) const {
+    if (auto ok = alive(); !ok) return kestu::fail(ok.error());
+    return value;
+  }
 
   HeadlessBackend* backend_;
   WindowConfig config_;
