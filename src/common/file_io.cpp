@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/unique_fd.h"
+
 namespace kestu {
 
 std::string os_error_text(int error_number) {
@@ -14,24 +16,13 @@ std::string os_error_text(int error_number) {
          ")";
 }
 
-namespace {
-
-struct Fd {
-  int fd = -1;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-}  // namespace
-
 Result<std::string> read_file(const std::filesystem::path& path) {
-  Fd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (file.fd < 0) return fail(os_error_text(errno));
+  UniqueFd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (!file.valid()) return fail(os_error_text(errno));
   std::string out;
   char buffer[65536];
   for (;;) {
-    const ssize_t got = ::read(file.fd, buffer, sizeof buffer);
+    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
       return fail(os_error_text(errno));
@@ -43,10 +34,10 @@ Result<std::string> read_file(const std::filesystem::path& path) {
 }
 
 Result<std::string> read_regular_file(const std::filesystem::path& path, size_t max_bytes) {
-  Fd file{::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
-  if (file.fd < 0) return fail(os_error_text(errno));
+  UniqueFd file{::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+  if (!file.valid()) return fail(os_error_text(errno));
   struct stat info {};
-  if (::fstat(file.fd, &info) != 0) return fail(os_error_text(errno));
+  if (::fstat(file.get(), &info) != 0) return fail(os_error_text(errno));
   if (S_ISDIR(info.st_mode)) return fail(os_error_text(EISDIR));
   if (!S_ISREG(info.st_mode)) return fail(os_error_text(EINVAL));
   if (static_cast<uint64_t>(info.st_size) > max_bytes) return fail(os_error_text(EFBIG));
@@ -54,7 +45,7 @@ Result<std::string> read_regular_file(const std::filesystem::path& path, size_t 
   out.reserve(static_cast<size_t>(info.st_size));
   char buffer[65536];
   for (;;) {
-    const ssize_t got = ::read(file.fd, buffer, sizeof buffer);
+    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
       return fail(os_error_text(errno));
@@ -67,9 +58,9 @@ Result<std::string> read_regular_file(const std::filesystem::path& path, size_t 
 }
 
 Status sync_directory(const std::filesystem::path& directory) {
-  Fd dir{::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-  if (dir.fd < 0) return fail(os_error_text(errno));
-  if (::fsync(dir.fd) != 0) return fail(os_error_text(errno));
+  UniqueFd dir{::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (!dir.valid()) return fail(os_error_text(errno));
+  if (::fsync(dir.get()) != 0) return fail(os_error_text(errno));
   return {};
 }
 
@@ -80,12 +71,13 @@ Status write_file_atomic(const std::filesystem::path& path, std::string_view byt
   // A stale temporary (or a link planted there) is removed first; O_EXCL|O_NOFOLLOW then
   // guarantees we write a fresh regular file of our own.
   ::unlink(temporary.c_str());
-  Fd file{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)};
-  if (file.fd < 0) return fail(os_error_text(errno));
+  UniqueFd file{
+      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)};
+  if (!file.valid()) return fail(os_error_text(errno));
   const char* data = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {
-    const ssize_t wrote = ::write(file.fd, data, left);
+    const ssize_t wrote = ::write(file.get(), data, left);
     if (wrote < 0) {
       if (errno == EINTR) continue;
       const int error = errno;
@@ -95,13 +87,12 @@ Status write_file_atomic(const std::filesystem::path& path, std::string_view byt
     data += wrote;
     left -= static_cast<size_t>(wrote);
   }
-  if (::fsync(file.fd) != 0) {
+  if (::fsync(file.get()) != 0) {
     const int error = errno;
     ::unlink(temporary.c_str());
     return fail(os_error_text(error));
   }
-  ::close(file.fd);
-  file.fd = -1;
+  file.reset();
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
     const int error = errno;
     ::unlink(temporary.c_str());

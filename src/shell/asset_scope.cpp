@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "common/file_io.h"
+#include "common/unique_fd.h"
 #include "shell/assets.h"
 
 namespace shell {
@@ -43,13 +44,6 @@ bool in_scope(const std::vector<ScopePattern>& scope, const ScopeRoots& roots,
   return false;
 }
 
-struct Fd {
-  int fd = -1;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 }  // namespace
 
 AssetResponse serve_scoped_file(const std::vector<ScopePattern>& scope, const ScopeRoots& roots,
@@ -63,18 +57,19 @@ AssetResponse serve_scoped_file(const std::vector<ScopePattern>& scope, const Sc
 
   // The checked path is opened without following a link, and what was opened is checked again,
   // so a file swapped in meanwhile is not served.
-  Fd file{::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY)};
-  if (file.fd < 0) return errno == ENOENT ? plain(404, "Not Found") : forbidden();
+  kestu::UniqueFd file{
+      ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY)};
+  if (!file.valid()) return errno == ENOENT ? plain(404, "Not Found") : forbidden();
   struct stat info {};
-  if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return forbidden();
-  const auto opened = canonical("/proc/self/fd/" + std::to_string(file.fd));
+  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return forbidden();
+  const auto opened = canonical("/proc/self/fd/" + std::to_string(file.get()));
   if (!opened || *opened != *path) return forbidden();
 
   std::string body;
   body.resize(static_cast<size_t>(info.st_size));
   size_t filled = 0;
   while (filled < body.size()) {
-    const ssize_t got = ::read(file.fd, body.data() + filled, body.size() - filled);
+    const ssize_t got = ::read(file.get(), body.data() + filled, body.size() - filled);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return plain(500, kestu::os_error_text(errno));
     if (got == 0) break;

@@ -7,31 +7,22 @@
 #include <array>
 #include <cerrno>
 
+#include "common/unique_fd.h"
+
 namespace kestu::commands {
 
-namespace {
-
-struct Fd {
-  int fd = -1;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-}  // namespace
-
 std::optional<std::string> read_small_file(const std::filesystem::path& path, size_t max_bytes) {
-  Fd file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-  if (file.fd < 0) return std::nullopt;
+  UniqueFd file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+  if (!file.valid()) return std::nullopt;
   struct stat info {};
-  if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
       static_cast<uintmax_t>(info.st_size) > max_bytes) {
     return std::nullopt;
   }
   std::string text;
   std::array<char, 16384> buffer{};
   for (;;) {
-    const ssize_t got = ::read(file.fd, buffer.data(), buffer.size());
+    const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
     if (got < 0) {
       if (errno == EINTR) continue;
       return std::nullopt;
