@@ -16,20 +16,37 @@ std::string os_error_text(int error_number) {
          ")";
 }
 
-Result<std::string> read_file(const std::filesystem::path& path) {
-  UniqueFd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (!file.valid()) return fail(os_error_text(errno));
-  std::string out;
+Status read_to_end(int fd, size_t max_bytes, std::string& out) {
   char buffer[65536];
   for (;;) {
-    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
       return fail(os_error_text(errno));
     }
-    if (got == 0) break;
+    if (got == 0) return {};
+    if (out.size() + static_cast<size_t>(got) > max_bytes) return fail(os_error_text(EFBIG));
     out.append(buffer, static_cast<size_t>(got));
   }
+}
+
+Status write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      return fail(os_error_text(errno));
+    }
+    bytes.remove_prefix(static_cast<size_t>(wrote));
+  }
+  return {};
+}
+
+Result<std::string> read_file(const std::filesystem::path& path) {
+  UniqueFd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (!file.valid()) return fail(os_error_text(errno));
+  std::string out;
+  if (auto read = read_to_end(file.get(), out.max_size(), out); !read) return fail(read.error());
   return out;
 }
 
@@ -43,17 +60,7 @@ Result<std::string> read_regular_file(const std::filesystem::path& path, size_t 
   if (static_cast<uint64_t>(info.st_size) > max_bytes) return fail(os_error_text(EFBIG));
   std::string out;
   out.reserve(static_cast<size_t>(info.st_size));
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return fail(os_error_text(errno));
-    }
-    if (got == 0) break;
-    if (out.size() + static_cast<size_t>(got) > max_bytes) return fail(os_error_text(EFBIG));
-    out.append(buffer, static_cast<size_t>(got));
-  }
+  if (auto read = read_to_end(file.get(), max_bytes, out); !read) return fail(read.error());
   return out;
 }
 
@@ -74,18 +81,9 @@ Status write_file_atomic(const std::filesystem::path& path, std::string_view byt
   UniqueFd file{
       ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)};
   if (!file.valid()) return fail(os_error_text(errno));
-  const char* data = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t wrote = ::write(file.get(), data, left);
-    if (wrote < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::unlink(temporary.c_str());
-      return fail(os_error_text(error));
-    }
-    data += wrote;
-    left -= static_cast<size_t>(wrote);
+  if (auto written = write_all(file.get(), bytes); !written) {
+    ::unlink(temporary.c_str());
+    return written;
   }
   if (::fsync(file.get()) != 0) {
     const int error = errno;

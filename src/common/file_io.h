@@ -20,6 +20,13 @@ Result<std::string> read_file(const std::filesystem::path& path);
 // not redirect.
 Result<std::string> read_regular_file(const std::filesystem::path& path, size_t max_bytes);
 
+// Reads from an open descriptor to its end, appending to out; fails with "File too large" once
+// out would grow past max_bytes. Interrupted reads are retried.
+Status read_to_end(int fd, size_t max_bytes, std::string& out);
+
+// Writes all of bytes to an open descriptor, retrying short and interrupted writes.
+Status write_all(int fd, std::string_view bytes);
+
 // Writes a file atomically: a temporary file beside it (created without following a
 // link planted at its name), flushed to disk, renamed over the final name, and the
 // folder flushed so the rename itself survives a crash.

@@ -16,19 +16,6 @@ Result<UniqueFd> create_new_file(const std::filesystem::path& path) {
   return fd;
 }
 
-Status write_all(int fd, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t wrote = ::write(fd, bytes, size);
-    if (wrote < 0) {
-      if (errno == EINTR) continue;
-      return fail(os_error_text(errno));
-    }
-    bytes += wrote;
-    size -= static_cast<std::size_t>(wrote);
-  }
-  return {};
-}
-
 Result<std::uint64_t> copy_capped(int source, int destination, std::uint64_t cap, Sha256& digest) {
   std::vector<char> buffer(kCopyPieceBytes, '\0');
   std::uint64_t copied = 0;
@@ -41,7 +28,8 @@ Result<std::uint64_t> copy_capped(int source, int destination, std::uint64_t cap
       return fail(os_error_text(errno));
     }
     if (got == 0) break;
-    if (auto written = write_all(destination, buffer.data(), static_cast<std::size_t>(got));
+    if (auto written =
+            write_all(destination, std::string_view(buffer.data(), static_cast<std::size_t>(got)));
         !written) {
       return fail(written.error());
     }

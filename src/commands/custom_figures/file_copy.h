@@ -21,9 +21,6 @@ Result<UniqueFd> create_new_file(const std::filesystem::path& path);
 // checked, can never make the copy longer. Answers the number of bytes copied.
 Result<std::uint64_t> copy_capped(int source, int destination, std::uint64_t cap, Sha256& digest);
 
-// Writes all of `bytes`; the file system's message on failure.
-Status write_all(int fd, const char* bytes, std::size_t size);
-
 // Flushes data and metadata to the storage device (repeated when interrupted).
 Status flush_to_device(int fd);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commands/custom_figures/file_copy.h"
+#include "common/file_io.h"
 
 namespace kestu::commands {
 
@@ -125,7 +126,7 @@ Result<std::string> extract_package_entry(zip_t* archive, std::uint64_t index, s
   auto read = read_capped(archive, index, limit, [&](const char* bytes, std::size_t size) {
     if (head.size() < 8) head.append(bytes, std::min<std::size_t>(size, 8 - head.size()));
     if (digest != nullptr) digest->update(std::string_view(bytes, size));
-    return write_all(out, bytes, size);
+    return write_all(out, std::string_view(bytes, size));
   });
   if (!read) return fail(read.error());
   return head;

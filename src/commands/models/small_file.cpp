@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 
+#include "common/file_io.h"
 #include "common/unique_fd.h"
 
 namespace kestu::commands {
@@ -20,17 +20,7 @@ std::optional<std::string> read_small_file(const std::filesystem::path& path, si
     return std::nullopt;
   }
   std::string text;
-  std::array<char, 16384> buffer{};
-  for (;;) {
-    const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return std::nullopt;
-    }
-    if (got == 0) break;
-    text.append(buffer.data(), static_cast<size_t>(got));
-    if (text.size() > max_bytes) return std::nullopt;  // grew since fstat
-  }
+  if (!read_to_end(file.get(), max_bytes, text)) return std::nullopt;  // also: grew since fstat
   return text;
 }
 
