@@ -52,16 +52,7 @@ class TemporaryFile {
   const std::filesystem::path& path() const { return path_; }
 
   Status write(const char* data, size_t size) {
-    while (size > 0) {
-      const ssize_t wrote = ::write(fd_, data, size);
-      if (wrote < 0) {
-        if (errno == EINTR) continue;
-        return fail(os_error_text(errno));
-      }
-      data += wrote;
-      size -= static_cast<size_t>(wrote);
-    }
-    return {};
+    return write_all(fd_, std::string_view(data, size));
   }
   // Flushed to the disk before it is renamed into place, so a crash cannot leave a
   // "model.glb" whose bytes never reached the disk.
