@@ -274,6 +274,56 @@ describe("copying", () => {
     expect(screen.getByTestId("preview").textContent).toContain("op-2");
     expect(host.argsOf("cancel_custom_model_import")).toEqual([{ operationId: "op-1" }]);
   });
+
+  it("drops a copy of the file chosen before and cancels its staged folder", async () => {
+    const stale = deferred<PreparedImportResult>();
+    const staleFailure = deferred<PreparedImportResult>();
+    const answers = [stale.promise, staleFailure.promise];
+    host.handlers.import_custom_model = () => answers.shift() ?? preparedFor();
+    host.handlers["plugin:dialog|open"] = () => "/m/first.glb";
+    renderWizard();
+    await chooseFile();
+    await click("Copy and Preview");
+    host.handlers["plugin:dialog|open"] = () => "/m/second.glb";
+    await chooseFile(); // "Choose Another" while the first copy runs
+    await click("Copy and Preview");
+    host.handlers["plugin:dialog|open"] = () => "/m/third.glb";
+    await chooseFile();
+
+    await act(async () => stale.resolve(preparedFor()));
+    await act(async () => staleFailure.reject("No space left on device (os error 28)"));
+    expect(screen.queryByTestId("preview")).toBeNull();
+    expect(screen.queryByRole("alert")).toBeNull();
+    expect(screen.getByText("/m/third.glb")).toBeTruthy();
+    expect(host.argsOf("cancel_custom_model_import")).toEqual([{ operationId: "op-1" }]);
+
+    await click("Copy and Preview");
+    expect(screen.getByTestId("preview").textContent).toContain("op-2");
+    expect(nameField().value).toBe("third");
+    await click("Save to Custom Figures");
+    expect(host.argsOf("save_custom_figure_metadata").map((args) => args.operationId)).toEqual([
+      "op-2",
+    ]);
+    expect(host.argsOf("import_custom_model").map((args) => args.sourcePath)).toEqual([
+      "/m/first.glb",
+      "/m/second.glb",
+      "/m/third.glb",
+    ]);
+  });
+
+  it("cancels a staged copy that answered while the dialog for another file was open", async () => {
+    const dialog = deferred<string>();
+    renderWizard();
+    await chooseFile();
+    host.handlers["plugin:dialog|open"] = () => dialog.promise;
+    await click("Choose Another");
+    await click("Copy and Preview");
+    expect(screen.getByTestId("preview").textContent).toContain("op-1");
+    await act(async () => dialog.resolve("/m/other.glb"));
+    await screen.findByText("Ready");
+    expect(screen.queryByTestId("preview")).toBeNull();
+    expect(host.argsOf("cancel_custom_model_import")).toEqual([{ operationId: "op-1" }]);
+  });
 });
 
 describe("saving", () => {

@@ -104,7 +104,11 @@ export function useImportWizard({
       return;
     }
     if (path === null) return;
+    // A copy still running belongs to the file chosen before: its answer will be dropped.
     const selection = ++selectionRef.current;
+    const staged = preparedRef.current;
+    preparedRef.current = null;
+    if (staged !== null) discard(staged);
     dispatch({ type: "selected", path });
     setLargeFileConfirmed(false);
     setPreviewReady(false);
@@ -126,15 +130,18 @@ export function useImportWizard({
 
   const copyAndPreview = async () => {
     if (!canCopy || sourcePath === null) return;
+    const selection = selectionRef.current;
+    const stillChosen = () => mountedRef.current && selection === selectionRef.current;
     let result: PreparedImportResult;
     try {
       result = await importCustomModel(sourcePath);
     } catch (reason) {
-      if (mountedRef.current) dispatch({ type: "failed", error: errorText(reason) });
+      if (stillChosen()) dispatch({ type: "failed", error: errorText(reason) });
       return;
     }
-    if (!mountedRef.current) {
-      // The wizard closed while the copy ran: nobody will save this one.
+    if (!stillChosen()) {
+      // The wizard closed, or another file was chosen, while the copy ran: nobody will save
+      // this one, and it must not show under the other file's name.
       discard(result);
       return;
     }
