@@ -10,6 +10,7 @@ import {
   refreshCustomFiguresIfChanged,
   type CustomFigureStore,
 } from "./customFigures/customFigureStore";
+import type { CustomFigureRecord } from "./customFigureRecord";
 import { hasPetRecord, setCustomPetRecords } from "./registry";
 import { createPetStore } from "./store/usePetStore";
 
@@ -147,14 +148,31 @@ describe("startCustomFigureWatcher", () => {
     expect(warn).toHaveBeenCalledTimes(1);
   });
 
-  it("recovers from a failed first load without any user action", async () => {
-    host.listError = "busy";
-    await startCustomFigureWatcher();
-    expect(useCustomFigureStore.getState()).toMatchObject({ status: "error", figures: [] });
+  // Each row: the list before the failure (none: the first load fails) and the list the poll then reads.
+  it.each<[string, CustomFigureRecord[] | null, CustomFigureRecord[]]>([
+    ["a failed first load, with a new figure", null, [customFigure(first)]],
+    ["a failed first load, with no figures at all", null, []],
+    ["a failed refresh, with the list unchanged", [customFigure(first)], [customFigure(first)]],
+  ])("recovers from %s without any user action", async (_case, before, after) => {
+    if (before) {
+      host.customFigures = before;
+      await startCustomFigureWatcher();
+      host.listError = "busy";
+      await useCustomFigureStore.getState().refresh();
+    } else {
+      host.listError = "busy";
+      await startCustomFigureWatcher();
+      expect(useCustomFigureStore.getState()).toMatchObject({ figures: [] });
+    }
+    expect(useCustomFigureStore.getState()).toMatchObject({ status: "error", error: "busy" });
     host.listError = null;
-    host.customFigures = [customFigure(first)];
+    host.customFigures = after;
     await vi.advanceTimersByTimeAsync(2000);
-    expect(useCustomFigureStore.getState()).toMatchObject({ status: "ready", error: null });
+    expect(useCustomFigureStore.getState()).toMatchObject({
+      status: "ready",
+      error: null,
+      figures: after,
+    });
   });
 
   it("lets the boot load the settings after the list, so a saved custom figure survives", async () => {

@@ -8,6 +8,7 @@ export {
 } from "./settings/appSettings";
 export { persistSettings, readPersistedSettings, settingsStorageKey } from "./settings/persist";
 export { sanitizeSettings, type SettingsRanges } from "./settings/sanitizeSettings";
+export { legacyValueUpgradesVersion, upgradedStageOffsetY } from "./settings/legacyValues";
 export {
   findLostCustomFigureId,
   stageOffsetMigrationTarget,

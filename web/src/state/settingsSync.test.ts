@@ -5,12 +5,26 @@ import { removeFakeBridge } from "@/shell/testBridge";
 import { useCustomFigureStore } from "./customFigures/customFigureStore";
 import { settingsStorageKey } from "./settings/persist";
 import { hydrateSettingsAtBoot } from "./settingsPersistence";
-import { settingsSyncSignature, startSettingsSync, useSettingsSync } from "./settingsSync";
-import { createPetStore } from "./store/usePetStore";
+import {
+  localChangesOf,
+  settingsSyncSignature,
+  startSettingsSync,
+  useSettingsSync,
+} from "./settingsSync";
+import type { PetState } from "./store/types";
+import { createPetStore, type PetStore } from "./store/usePetStore";
 import { usePetStore } from "./store/usePetStore";
 import { installFakeHost, type FakeHost } from "./testing/fakeHost";
 
 let host: FakeHost;
+
+/** Starts the poll on a store as the hook starts it on this window's store. */
+function syncStore(store: PetStore): () => void {
+  return startSettingsSync(
+    (mayMerge) => store.getState().loadSettings(mayMerge),
+    localChangesOf(() => store.getState()),
+  );
+}
 beforeEach(() => {
   vi.useFakeTimers();
   host = installFakeHost();
@@ -164,12 +178,7 @@ describe("cross-window synchronisation", () => {
   it("never takes back a change that is still on its way to the file", async () => {
     const panel = createPetStore();
     const display = createPetStore();
-    const stops = [panel, display].map((store) =>
-      startSettingsSync(
-        () => store.getState().loadSettings(),
-        () => store.getState()._hasUnsavedChanges(),
-      ),
-    );
+    const stops = [panel, display].map((store) => syncStore(store));
     panel.getState().setSingleWindowSize(1.2);
     await vi.advanceTimersByTimeAsync(2000); // saved, and both windows reloaded it
     // A second change comes soon after the first one's save, so that a poll reads the file (which
@@ -192,6 +201,23 @@ describe("cross-window synchronisation", () => {
     stops.forEach((stop) => stop());
   });
 
+  it("keeps a change made while the reload reads the file again", async () => {
+    host.settingsFile = JSON.stringify({ soundEnabled: false, singleWindowSize: 1.5 });
+    const store = createPetStore();
+    const stop = syncStore(store);
+    const release = host.holdSettingsRead(1); // the tick's read is answered, the reload's waits
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(host.callsOf("load_app_settings")).toHaveLength(2);
+    store.getState().toggleSound();
+    release();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(store.getState().soundEnabled).toBe(true);
+    await vi.advanceTimersByTimeAsync(3000); // saved, then read back by the poll
+    expect(store.getState().soundEnabled).toBe(true);
+    expect(host.savedSettings()).toMatchObject({ soundEnabled: true });
+    stop();
+  });
+
   it("polls while the hook is mounted and loads this window's store", async () => {
     host.settingsFile = JSON.stringify({ displayMode: "showcase" });
     const { unmount } = renderHook(() => useSettingsSync());
@@ -202,4 +228,77 @@ describe("cross-window synchronisation", () => {
     await vi.advanceTimersByTimeAsync(5000);
     expect(host.callsOf("load_app_settings")).toHaveLength(calls);
   });
+});
+
+describe("defaults of earlier versions", () => {
+  const kestuShowcase = ["kestu1", "kestu2", "kestu4"];
+  // Each row: a choice that equals a default of an earlier version, the old file holding that value,
+  // the value an old file is upgraded to, and the value chosen.
+  const choices: [
+    string,
+    (state: PetState) => void,
+    Record<string, unknown>,
+    Partial<PetState>,
+    Partial<PetState>,
+  ][] = [
+    [
+      "a stage height of 0.2",
+      (state) => state.setStageOffset(0, 0.2),
+      { stageOffsetY: 0.2 },
+      { stageOffsetY: 0.12 },
+      { stageOffsetY: 0.2 },
+    ],
+    [
+      "music in order at 18 %",
+      (state) => {
+        state.setBackgroundMusicPlayMode("sequential");
+        state.setBackgroundMusicVolume(0.18);
+      },
+      { backgroundMusicVolume: 0.18, backgroundMusicPlayMode: "sequential" },
+      { backgroundMusicVolume: 1, backgroundMusicPlayMode: "repeat-one" },
+      { backgroundMusicVolume: 0.18, backgroundMusicPlayMode: "sequential" },
+    ],
+    [
+      "the showcase kestu1, kestu2, kestu4",
+      (state) => state.setShowcasePetIds(kestuShowcase),
+      { showcasePetIds: kestuShowcase },
+      { showcasePetIds: ["zibbo-01", "zibbo-02", "zibbo-03", "zibbo-04", "zibbo-05", "zibbo-06"] },
+      { showcasePetIds: kestuShowcase },
+    ],
+  ];
+
+  async function expectKeptAfterSyncAndRestart(store: PetStore, chosen: Partial<PetState>) {
+    const stop = syncStore(store);
+    await vi.advanceTimersByTimeAsync(3000); // saved, then reloaded by the poll
+    stop();
+    expect(store.getState()).toMatchObject(chosen);
+    expect(host.savedSettings()).toMatchObject({ ...chosen, legacyValueUpgradesVersion: 1 });
+    const restarted = createPetStore();
+    await restarted.getState().loadSettings();
+    expect(restarted.getState()).toMatchObject(chosen);
+  }
+
+  it.each(choices)(
+    "keeps a fresh choice of %s through a sync tick and a restart",
+    async (_choice, choose, _old, _upgraded, chosen) => {
+      const store = createPetStore();
+      choose(store.getState());
+      await expectKeptAfterSyncAndRestart(store, chosen);
+    },
+  );
+
+  it.each(choices)(
+    "upgrades an old file's %s once, and keeps the same value chosen afterwards",
+    async (_choice, choose, old, upgraded, chosen) => {
+      host.settingsFile = JSON.stringify({ language: "zh", ...old });
+      const store = createPetStore();
+      await store.getState().loadSettings();
+      expect(store.getState()).toMatchObject(upgraded);
+      store.getState().setLanguage("en"); // any change saves the upgraded values with the marker
+      await vi.advanceTimersByTimeAsync(1000);
+      expect(host.savedSettings()).toMatchObject({ ...upgraded, legacyValueUpgradesVersion: 1 });
+      choose(store.getState());
+      await expectKeptAfterSyncAndRestart(store, chosen);
+    },
+  );
 });

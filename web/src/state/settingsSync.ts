@@ -15,26 +15,40 @@ export function settingsSyncSignature(settings: unknown): string {
   return JSON.stringify(settings) ?? "";
 }
 
+/** What the poll needs to know of this window's own changes. */
+export interface LocalChanges {
+  /** Grows with every change this window makes. */
+  count: () => number;
+  /** True while a change is waiting for its save or being written. */
+  unsaved: () => boolean;
+}
+
+const noLocalChanges: LocalChanges = { count: () => 0, unsaved: () => false };
+
 /**
  * Polls the settings file once a second and reloads the store when it changed. Ticks do not wait for
- * each other; a failing tick is skipped. While this window has a change of its own on the way to the
- * file, the tick leaves the store alone: reloading then would put back what the file held before that
- * change, and the change would be lost (its save would write the reloaded values). The file is looked
- * at again once the save has landed. Returns the function that stops the poll.
+ * each other; a failing tick is skipped. A reload must never take back a change of this window: one
+ * made before the file was read, or while the reload reads it again, is not in what was read, and its
+ * save would then write the reloaded values. So the store is left alone whenever a change has come
+ * since the tick began or is still on its way to the file; the file is looked at again once the save
+ * has landed. Returns the function that stops the poll.
  */
 export function startSettingsSync(
-  loadSettings: () => Promise<void>,
-  hasUnsavedChanges: () => boolean = () => false,
+  loadSettings: (mayMerge: () => boolean) => Promise<boolean | void>,
+  localChanges: LocalChanges = noLocalChanges,
 ): () => void {
   let lastSignature = "";
   let stopped = false;
   const tick = async () => {
+    const changesBefore = localChanges.count();
+    const untouched = () => localChanges.count() === changesBefore && !localChanges.unsaved();
     const saved = await invoke<unknown>("load_app_settings", {});
-    if (stopped || !saved || hasUnsavedChanges()) return;
+    if (stopped || !saved || !untouched()) return;
     const signature = settingsSyncSignature(saved);
     if (signature === lastSignature) return;
     lastSignature = signature;
-    await loadSettings();
+    // A reload that gave way to a local change leaves the file to be read again.
+    if ((await loadSettings(untouched)) === false) lastSignature = "";
   };
   const timer = setInterval(() => {
     tick().catch(() => {});
@@ -45,13 +59,26 @@ export function startSettingsSync(
   };
 }
 
+/** The poll's view of a store's own changes. */
+export function localChangesOf(
+  store: () => {
+    _localChangeCount: () => number;
+    _hasUnsavedChanges: () => boolean;
+  },
+): LocalChanges {
+  return {
+    count: () => store()._localChangeCount(),
+    unsaved: () => store()._hasUnsavedChanges(),
+  };
+}
+
 /** Mounted once by each window's root. */
 export function useSettingsSync(): void {
   useEffect(
     () =>
       startSettingsSync(
-        () => usePetStore.getState().loadSettings(),
-        () => usePetStore.getState()._hasUnsavedChanges(),
+        (mayMerge) => usePetStore.getState().loadSettings(mayMerge),
+        localChangesOf(() => usePetStore.getState()),
       ),
     [],
   );

@@ -1,6 +1,6 @@
 import { useEffect } from "react";
 import { usePetStore } from "@/state/store";
-import { stageOffsetMigrationTarget } from "@/state/settingsPersistence";
+import { stageOffsetMigrationTarget, upgradedStageOffsetY } from "@/state/settingsPersistence";
 import type { EffectiveMode } from "../stage/camera";
 
 /** Moves stage offsets saved by earlier releases to the current defaults, once. */
@@ -12,7 +12,9 @@ export function useStageOffsetMigration(mode: EffectiveMode) {
     const store = usePetStore.getState();
     const target = stageOffsetMigrationTarget(mode, { stageOffsetX, stageOffsetY }, version);
     if (target) {
-      store.setStageOffset(target.stageOffsetX, target.stageOffsetY);
+      // The single-mode target is itself one of the earlier default heights, which the loader turns
+      // into the present one only in settings it has not upgraded yet: this upgrade ends there at once.
+      store.setStageOffset(target.stageOffsetX, upgradedStageOffsetY(target.stageOffsetY));
       store.completeStageOffsetMigration();
     } else if ((version ?? 0) < 1) {
       store.completeStageOffsetMigration();

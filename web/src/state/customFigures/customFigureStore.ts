@@ -68,7 +68,12 @@ export async function refreshCustomFiguresIfChanged(
   } catch {
     return; // the next event or poll tries again
   }
-  if (customFiguresSignature(figures) === customFiguresSignature(store.getState().figures)) return;
+  const { figures: current, status } = store.getState();
+  // An unchanged list still ends a failed load's error: the list could be read again.
+  if (customFiguresSignature(figures) === customFiguresSignature(current)) {
+    if (status !== "ready") store.setState({ status: "ready", error: null });
+    return;
+  }
   setCustomPetRecords(figures);
   store.setState({ figures, status: "ready", error: null });
 }

@@ -58,6 +58,7 @@ export const persistedSettingsKeys = [
   "displayHighlightSoftness",
   "displayToneSettingsVersion",
   "viewResetNonce",
+  "legacyValueUpgradesVersion",
 ] as const;
 
 type StoredKey = Exclude<(typeof persistedSettingsKeys)[number], "windowSize" | "currentPetId">;

@@ -32,6 +32,7 @@ describe("sanitizeSettings", () => {
 
   it("always sets the fields that have no saved choice of their own", () => {
     expect(load({})).toEqual({
+      legacyValueUpgradesVersion: 1,
       scale: 0.17,
       modelOffsetY: 0,
       stageOffsetMigrationVersion: 0,
@@ -394,6 +395,29 @@ describe("sanitizeSettings", () => {
     expect(loaded.savedPresets).toHaveLength(20);
     expect(loaded.savedPresets?.[0]).toEqual(preset(0));
     expect(load({ savedPresets: {} })).not.toHaveProperty("savedPresets");
+  });
+});
+
+describe("defaults of earlier versions", () => {
+  // Each row: a saved value that an earlier version wrote as its default, what it loads as in a file
+  // that was never upgraded, and in one that was.
+  it.each<[string, Record<string, unknown>, Record<string, unknown>]>([
+    ["stage height", { stageOffsetY: 0.17 }, { stageOffsetY: 0.12 }],
+    [
+      "music",
+      { backgroundMusicVolume: 0.18, backgroundMusicPlayMode: "sequential" },
+      { backgroundMusicVolume: 1, backgroundMusicPlayMode: "repeat-one" },
+    ],
+    ["showcase", { showcasePetIds: ["kestu1", "kestu2", "kestu4"] }, { showcasePetIds: zibbo }],
+  ])("upgrades the %s only in a file without the marker", (_field, saved, upgraded) => {
+    expect(load(saved)).toMatchObject({ ...upgraded, legacyValueUpgradesVersion: 1 });
+    for (const marker of [1, 2]) {
+      expect(load({ ...saved, legacyValueUpgradesVersion: marker })).toMatchObject({
+        ...saved,
+        legacyValueUpgradesVersion: 1,
+      });
+    }
+    expect(load({ ...saved, legacyValueUpgradesVersion: "1" })).toMatchObject(upgraded);
   });
 });
 

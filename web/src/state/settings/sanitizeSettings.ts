@@ -28,6 +28,13 @@ import {
   resolveLayoutForCount,
 } from "../store/showcaseRules";
 import { showcaseScaleSettingsVersion } from "../store/showcaseSlice";
+import {
+  isEarlierDefaultMusic,
+  isEarlierDefaultShowcase,
+  legacyValueUpgradesVersion,
+  needsLegacyValueUpgrades,
+  upgradedStageOffsetY,
+} from "./legacyValues";
 import type {
   FigureOffset,
   FigureRotation,
@@ -57,13 +64,7 @@ const effectModes = [
   "display-glow",
 ];
 const effectIntensities = ["subtle", "standard", "prominent"];
-// Single-mode stage heights that earlier versions saved as their default.
-const earlierSingleStageOffsetsY = [0.14, 0.17, 0.2, 0.28];
-// Music settings that an earlier version saved for everyone.
-const earlierMusicVolume = 0.18;
 const rotationXRange: Range = [-0.85, 0.85];
-// The showcase that an earlier version started with.
-const earlierDefaultShowcase = ["kestu1", "kestu2", "kestu4"];
 
 function oneOf<T extends string>(value: unknown, allowed: readonly string[]): T | undefined {
   return typeof value === "string" && allowed.includes(value) ? (value as T) : undefined;
@@ -86,15 +87,14 @@ function savedCurrentPet(saved: Record<string, unknown>): PetRecord {
   return findPetRecord(pet.id) ?? catalogFigureToPetRecord(pet.id) ?? defaultPetRecord;
 }
 
-function savedShowcaseIds(value: unknown): string[] | undefined {
+function savedShowcaseIds(value: unknown, upgrade: boolean): string[] | undefined {
   if (!Array.isArray(value)) return undefined;
   const known = value
     .filter((id): id is string => typeof id === "string" && hasPetRecord(id))
     .slice(0, maxShowcaseFigures);
-  const isEarlierDefault =
-    known.length === earlierDefaultShowcase.length &&
-    known.every((id, i) => id === earlierDefaultShowcase[i]);
-  return known.length === 0 || isEarlierDefault ? [...defaultShowcasePetIds] : known;
+  return known.length === 0 || (upgrade && isEarlierDefaultShowcase(known))
+    ? [...defaultShowcasePetIds]
+    : known;
 }
 
 function savedOffsets(value: unknown, range: Range): Record<string, FigureOffset> | undefined {
@@ -222,7 +222,10 @@ function savedTones(saved: Record<string, unknown>, materialStyle: MaterialStyle
  */
 export function sanitizeSettings(saved: unknown, ranges: SettingsRanges): Partial<PetState> {
   if (!isRecord(saved)) return {};
-  const result: Partial<PetState> = {};
+  const result: Partial<PetState> = { legacyValueUpgradesVersion };
+  // The defaults of earlier versions are upgraded only in a file that has not been through this
+  // loader yet: the same values chosen later are the user's own.
+  const upgrade = needsLegacyValueUpgrades(saved);
   const windowSize = (value: unknown) =>
     isNumber(value)
       ? roundClamp(value, ranges.windowSizeRange)
@@ -246,18 +249,14 @@ export function sanitizeSettings(saved: unknown, ranges: SettingsRanges): Partia
   assignDefined(result, {
     stageOffsetX: stageOffset(saved.stageOffsetX),
     stageOffsetY:
-      stageOffsetY !== undefined && earlierSingleStageOffsetsY.includes(stageOffsetY)
-        ? 0.12
-        : stageOffsetY,
+      upgrade && stageOffsetY !== undefined ? upgradedStageOffsetY(stageOffsetY) : stageOffsetY,
     stageOffsetMigrationVersion: isNumber(saved.stageOffsetMigrationVersion)
       ? saved.stageOffsetMigrationVersion
       : 0,
   });
 
   // 7-10: position, sounds, music and effects.
-  const earlierMusic =
-    saved.backgroundMusicVolume === earlierMusicVolume &&
-    saved.backgroundMusicPlayMode === "sequential";
+  const earlierMusic = upgrade && isEarlierDefaultMusic(saved);
   assignDefined(result, {
     position: oneOf(saved.position, positions),
     soundEnabled: isBoolean(saved.soundEnabled) ? saved.soundEnabled : undefined,
@@ -292,7 +291,7 @@ export function sanitizeSettings(saved: unknown, ranges: SettingsRanges): Partia
   assignDefined(result, { currentPet: savedCurrentPet(saved), displayMode });
 
   // 13-18: the showcase.
-  const showcasePetIds = savedShowcaseIds(saved.showcasePetIds);
+  const showcasePetIds = savedShowcaseIds(saved.showcasePetIds, upgrade);
   const layout = resolveLayoutForCount(
     saved.showcaseLayoutId,
     showcasePetIds?.length ?? maxShowcaseFigures,

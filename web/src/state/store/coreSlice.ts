@@ -1,3 +1,4 @@
+import { legacyValueUpgradesVersion } from "../settings/legacyValues";
 import { defaultPetRecord } from "./figureRecords";
 import { roundClamp } from "./numeric";
 import { defaultLayoutId, defaultStageScaleFor } from "./showcaseRules";
@@ -32,6 +33,7 @@ export const createCoreSlice: SliceCreator<CoreSlice> = (set, get) => ({
   ...defaultStageOffsets.single,
   stageOffsetRange: [-1.2, 1.2],
   stageOffsetMigrationVersion: 1,
+  legacyValueUpgradesVersion,
   position: "bottom-right",
   settingsOpen: false,
   isInteracting: false,

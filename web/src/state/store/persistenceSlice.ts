@@ -13,12 +13,15 @@ export const saveDebounceMs = 500;
 export const createPersistenceSlice: SliceCreator<PersistenceSlice> = (set, get) => {
   let saveTimer: ReturnType<typeof setTimeout> | null = null;
   let savesInFlight = 0;
+  // Counts this window's changes, so that a reload can tell whether one came while it was reading.
+  let localChanges = 0;
   const cancelPendingSave = () => {
     if (saveTimer !== null) clearTimeout(saveTimer);
     saveTimer = null;
   };
   return {
     _saveSettings: () => {
+      localChanges++;
       cancelPendingSave();
       saveTimer = setTimeout(() => {
         saveTimer = null;
@@ -35,14 +38,16 @@ export const createPersistenceSlice: SliceCreator<PersistenceSlice> = (set, get)
       }
     },
     _hasUnsavedChanges: () => saveTimer !== null || savesInFlight > 0,
-    loadSettings: async () => {
+    _localChangeCount: () => localChanges,
+    loadSettings: async (mayMerge) => {
       const saved = await readPersistedSettings();
-      if (saved === null) return;
+      if (saved === null || (mayMerge && !mayMerge())) return false;
       if (findLostCustomFigureId(saved) !== undefined) {
         const language = isRecord(saved) ? saved.language : undefined;
         useCustomFigureStore.getState().setNotice(lostCustomFigureNotice(language));
       }
       set(sanitizeSettings(saved, get()));
+      return true;
     },
   };
 };

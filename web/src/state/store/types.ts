@@ -59,6 +59,8 @@ export interface CoreSlice {
   stageOffsetY: number;
   stageOffsetRange: Range;
   stageOffsetMigrationVersion: number;
+  /** Set once the loader has upgraded the defaults of earlier versions; saved with the settings. */
+  legacyValueUpgradesVersion: number;
   position: string;
   settingsOpen: boolean;
   isInteracting: boolean;
@@ -196,10 +198,15 @@ export interface PersistenceSlice {
   _saveSettings: () => void;
   /** Saves at once; resolves when both writes have been attempted. */
   _saveSettingsNow: () => Promise<void>;
-  /** Reads the saved settings and merges the sanitised result into the store. */
-  loadSettings: () => Promise<void>;
+  /**
+   * Reads the saved settings and merges the sanitised result into the store. `mayMerge`, when given,
+   * is asked after the read; when it answers false nothing is merged. Resolves with whether it merged.
+   */
+  loadSettings: (mayMerge?: () => boolean) => Promise<boolean>;
   /** True while a change of this window is waiting for its save or being written. */
   _hasUnsavedChanges: () => boolean;
+  /** How many changes this window has made; a reload compares it from before its reads to its merge. */
+  _localChangeCount: () => number;
 }
 
 export type PetState = CoreSlice &

@@ -27,6 +27,11 @@ export interface FakeHost {
   savedSettings(): Record<string, unknown> | null;
   /** Delivers an event to every listener the page subscribed for it. */
   emit(event: string): void;
+  /**
+   * Holds the answer of the `load_app_settings` call that comes after `skip` more calls: the file is
+   * read when the call arrives, the answer waits for the returned release.
+   */
+  holdSettingsRead(skip?: number): () => void;
 }
 
 export function installFakeHost(): FakeHost {
@@ -39,10 +44,17 @@ export function installFakeHost(): FakeHost {
     calls: [],
     callsOf: (cmd) => host.calls.filter((call) => call.cmd === cmd),
     emit: () => {},
+    holdSettingsRead: () => () => {},
     savedSettings: () =>
       host.settingsFile === null
         ? null
         : (JSON.parse(host.settingsFile) as Record<string, unknown>),
+  };
+  let heldRead: { skip: number; gate: Promise<void> } | null = null;
+  host.holdSettingsRead = (skip = 0) => {
+    let release = () => {};
+    heldRead = { skip, gate: new Promise<void>((resolve) => (release = resolve)) };
+    return release;
   };
   let listenerIds = 0;
   const listeners: { event: string; channelId: number; listenerId: number }[] = [];
@@ -61,9 +73,16 @@ export function installFakeHost(): FakeHost {
       case "save_app_settings":
         host.settingsFile = JSON.stringify(sortKeys(args.settings));
         return "null";
-      case "load_app_settings":
+      case "load_app_settings": {
         if (host.settingsError !== null) throw host.settingsError;
-        return host.settingsFile ?? "null";
+        const text = host.settingsFile ?? "null";
+        if (heldRead !== null && heldRead.skip-- === 0) {
+          const { gate } = heldRead;
+          heldRead = null;
+          return gate.then(() => text);
+        }
+        return text;
+      }
       case "list_custom_figures":
         if (host.listError !== null) throw host.listError;
         return JSON.stringify(host.customFigures);
