@@ -1,10 +1,11 @@
 import { useEffect, useMemo } from "react";
 import { Box3, Color, type Group, type Material, type Mesh } from "three";
 import { clone as cloneWithSkeletons } from "three/examples/jsm/utils/SkeletonUtils.js";
-import { useFigureGltf, forgetGltf } from "../figure/gltfLoading";
+import { useFigureGltf } from "../figure/gltfLoading";
 import { lambertCopy } from "../figure/finishes";
 import { baseTopY } from "../figure/placement";
 import { cancelMaterialDisposal, scheduleMaterialDisposal } from "../figure/materialDisposal";
+import { releaseGltf, retainGltf } from "../figure/sharedGltf";
 import { baseUnits, type ModelBaseConfig } from "./baseStyles";
 
 export interface ModelBaseProps {
@@ -19,7 +20,11 @@ const baseTint = new Color("#fffaf0");
 /** A downloaded stand, matte, sized by its footprint and with its top at baseTopY. */
 export function ModelBase({ url, config, scale, baseRadius }: ModelBaseProps) {
   const gltf = useFigureGltf(url);
-  useEffect(() => () => forgetGltf(url), [url]);
+  // Every figure of a showcase may stand on this same file: it goes with the last of them.
+  useEffect(() => {
+    retainGltf(url, gltf.scene);
+    return () => releaseGltf(url);
+  }, [url, gltf.scene]);
   const { u, rm } = baseUnits(scale, baseRadius);
 
   const object = useMemo(() => {
@@ -53,7 +58,8 @@ export function ModelBase({ url, config, scale, baseRadius }: ModelBaseProps) {
 
   useEffect(() => {
     cancelMaterialDisposal(object);
-    return () => scheduleMaterialDisposal(object);
+    // The copy's geometries and textures are the file's own, shared with the other stands.
+    return () => scheduleMaterialDisposal(object, { materialsOnly: true });
   }, [object]);
 
   return <primitive object={object} />;

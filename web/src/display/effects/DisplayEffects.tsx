@@ -1,4 +1,4 @@
-import { useRef } from "react";
+import { useLayoutEffect, useRef } from "react";
 import { useFrame } from "@react-three/fiber";
 import type { Group, Mesh, MeshBasicMaterial } from "three";
 import type { EffectiveMode } from "../stage/camera";
@@ -30,6 +30,15 @@ export function DisplayEffects({
   const ring = useRef<Mesh>(null);
   const ringMaterial = useRef<MeshBasicMaterial>(null);
   const isRing = resolved === "soft-halo" || resolved === "moon-trail";
+
+  // The group's turn and bob belong to the mode that made them: a new mode, or the other view,
+  // starts from an unturned group at its base height.
+  useLayoutEffect(() => {
+    const g = group.current;
+    if (!g) return;
+    g.rotation.set(0, 0, 0);
+    g.position.set(0, baseHeight, 0);
+  }, [resolved, baseHeight]);
 
   useFrame(({ clock }) => {
     const g = group.current;

@@ -3,21 +3,28 @@ import type { Material, Mesh, Object3D } from "three";
 const disposalDelayMs = 1000;
 const pending = new WeakMap<Object3D, ReturnType<typeof setTimeout>>();
 
+export interface DisposalOptions {
+  /** Dispose the materials only: the geometries and textures belong to a file that others still draw. */
+  materialsOnly?: boolean;
+}
+
 /** Disposes the materials, geometries and textures below a scene that is no longer shown. */
-export function disposeSceneResources(scene: Object3D): void {
+export function disposeSceneResources(scene: Object3D, options: DisposalOptions = {}): void {
   scene.traverse((child) => {
     const mesh = child as Mesh;
     if (!mesh.isMesh) return;
     const materials: Material[] = Array.isArray(mesh.material) ? mesh.material : [mesh.material];
     for (const material of materials) {
-      for (const value of Object.values(material)) {
-        if (value && typeof value === "object" && "isTexture" in value) {
-          (value as { dispose(): void }).dispose();
+      if (!options.materialsOnly) {
+        for (const value of Object.values(material)) {
+          if (value && typeof value === "object" && "isTexture" in value) {
+            (value as { dispose(): void }).dispose();
+          }
         }
       }
       material.dispose();
     }
-    mesh.geometry?.dispose();
+    if (!options.materialsOnly) mesh.geometry?.dispose();
   });
 }
 
@@ -25,9 +32,9 @@ export function disposeSceneResources(scene: Object3D): void {
  * Disposes a scene 1000 ms after it stops being shown, unless it is shown again meanwhile
  * (a remount keeps its materials). At most one timer is pending per scene.
  */
-export function scheduleMaterialDisposal(scene: Object3D): void {
+export function scheduleMaterialDisposal(scene: Object3D, options: DisposalOptions = {}): void {
   if (typeof window === "undefined") {
-    disposeSceneResources(scene);
+    disposeSceneResources(scene, options);
     return;
   }
   cancelMaterialDisposal(scene);
@@ -35,7 +42,7 @@ export function scheduleMaterialDisposal(scene: Object3D): void {
     scene,
     setTimeout(() => {
       pending.delete(scene);
-      disposeSceneResources(scene);
+      disposeSceneResources(scene, options);
     }, disposalDelayMs),
   );
 }
