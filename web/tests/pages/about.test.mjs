@@ -37,12 +37,13 @@ describe("about page", () => {
       await page.waitForFunction(() => document.body.textContent.includes("Version 0.1.4"));
       assert.ok(log.calls("plugin:app|version").length > 0, "the page asked for the version");
 
-      // Chromium on Linux is neither Windows nor a Mac: no check, the Windows texts.
+      // Chromium on Linux is neither Windows nor a Mac: no check, and the texts name Linux.
       const button = page.getByRole("button", { name: "Updates unavailable" });
       assert.equal(await button.isDisabled(), true);
       const text = await page.textContent("body");
       assert.ok(text.includes("Updates are not available for this platform yet."));
-      assert.ok(text.includes("Windows 10/11"));
+      assert.ok(text.includes("on your Linux desktop"));
+      assert.ok(!text.includes("Windows"), "no Windows text on Linux");
       assert.deepEqual(
         log.console.filter((m) => m.type === "pageerror"),
         [],

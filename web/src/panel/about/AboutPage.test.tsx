@@ -154,7 +154,29 @@ describe("AboutPage", () => {
     expect(button().textContent).toBe("Updates unavailable");
     expect((button() as HTMLButtonElement).disabled).toBe(true);
     expect(screen.getByText("Updates are not available for this platform yet.")).toBeTruthy();
-    expect(screen.getByText("Windows 10/11")).toBeTruthy();
-    expect(screen.getByText(/on your Windows desktop/)).toBeTruthy();
+  });
+
+  // Each row: platform, language, the description and the platform badge it shows.
+  it.each<[Platform, "en" | "zh", string, string]>([
+    ["windows", "en", "on your Windows desktop.", "Windows 10/11"],
+    ["macos", "en", "on your Mac desktop.", "macOS 12+"],
+    ["other", "en", "on your Linux desktop.", "Linux"],
+    ["windows", "zh", "摆上 Windows 桌面。", "Windows 10/11"],
+    ["macos", "zh", "摆上 Mac 桌面。", "macOS 12+"],
+    ["other", "zh", "摆上 Linux 桌面。", "Linux"],
+  ])("names the platform it runs on (%s, %s)", (name, language, description, badge) => {
+    platform.current = name;
+    act(() => usePetStore.setState({ language }));
+    render(<AboutPage />);
+    const texts = Array.from(document.querySelectorAll("p, span"), (node) => node.textContent);
+    expect(texts.filter((text) => text?.includes(description))).toHaveLength(1);
+    expect(texts).toContain(badge);
+    const others = {
+      windows: ["Mac", "Linux"],
+      macos: ["Windows", "Linux"],
+      other: ["Windows", "Mac"],
+    };
+    for (const other of others[name])
+      expect(texts.filter((text) => text?.includes(other))).toEqual([]);
   });
 });

@@ -134,8 +134,9 @@ export function AboutPage() {
           ? t.about.downloadUpdate
           : t.about.checkUpdate;
   const details = result && result.status !== "error" ? result.manifest : null;
+  // Windows and macOS have their own texts; any other platform the application runs on is Linux.
   const badges = [
-    platform === "macos" ? t.about.macos : t.about.windows,
+    { windows: t.about.windows, macos: t.about.macos, other: t.about.linux }[platform],
     t.about.local,
     t.about.free,
   ];
@@ -153,7 +154,13 @@ export function AboutPage() {
         {fillPlaceholders(t.about.version, { version })}
       </p>
       <p className="mt-4 text-sm leading-relaxed text-[#5A5A5A]">
-        {platform === "macos" ? t.about.descriptionMacos : t.about.description}
+        {
+          {
+            windows: t.about.description,
+            macos: t.about.descriptionMacos,
+            other: t.about.descriptionLinux,
+          }[platform]
+        }
       </p>
       <div className="mt-4 flex flex-wrap justify-center gap-2">
         {badges.map((badge) => (

@@ -269,15 +269,28 @@ describe("theme pack panel", () => {
 });
 
 describe("launch at startup", () => {
-  it.each<Platform>(["macos", "other"])("is off, disabled and never read on %s", async (name) => {
+  it.each<[Platform, RegExp]>([
+    ["macos", /^macOS Login Items/],
+    ["other", /^Vellicor cannot start itself at login on Linux yet/],
+  ])("is off, disabled and never read on %s", async (name, description) => {
     platform.value = name;
     await renderPage();
     const autoStart = toggle("开启Launch at startup");
     expect((autoStart as HTMLButtonElement).disabled).toBe(true);
-    expect(screen.getByText(/^macOS Login Items/)).toBeTruthy();
+    expect(screen.getByText(description)).toBeTruthy();
+    expect(screen.queryByText(/Windows/)).toBeNull();
     fireEvent.click(autoStart);
     expect(callsOf("load_app_settings")).toHaveLength(0);
     expect(callsOf("save_app_settings")).toHaveLength(0);
+  });
+
+  it("says in Chinese too that Linux has no launch at login", async () => {
+    act(() => usePetStore.setState({ language: "zh" }));
+    await renderPage();
+    expect(
+      screen.getByText("Linux 上暂不支持登录后自动启动 Vellicor，此开关保持关闭。"),
+    ).toBeTruthy();
+    expect(screen.queryByText(/macOS|Windows/)).toBeNull();
   });
 
   it("on Windows shows the saved value and writes the flipped one beside the other keys", async () => {

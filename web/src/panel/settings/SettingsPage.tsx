@@ -47,9 +47,12 @@ export function SettingsPage(props: { onOpenAbout: () => void }) {
       <SettingsToggleCard
         title={t.settings.autoStartTitle}
         description={
-          autoStart.supported
-            ? t.settings.autoStartDescription
-            : t.settings.autoStartMacosDescription
+          {
+            windows: t.settings.autoStartDescription,
+            macos: t.settings.autoStartMacosDescription,
+            // any other platform the application runs on is Linux
+            other: t.settings.autoStartLinuxDescription,
+          }[currentPlatform]
         }
         active={autoStart.active}
         onClick={autoStart.toggle}

@@ -21,7 +21,7 @@ const expectedGroups: [string, string[]][] = [
   ],
   [
     "settings",
-    "title viewResetTitle viewResetDescription autoRotateTitle autoRotateDescription autoStartTitle autoStartDescription autoStartMacosDescription soundTitle soundDescription singleWindowTitle singleWindowDescription showcaseWindowTitle showcaseWindowDescription aboutDescription aboutAction".split(
+    "title viewResetTitle viewResetDescription autoRotateTitle autoRotateDescription autoStartTitle autoStartDescription autoStartMacosDescription autoStartLinuxDescription soundTitle soundDescription singleWindowTitle singleWindowDescription showcaseWindowTitle showcaseWindowDescription aboutDescription aboutAction".split(
       " ",
     ),
   ],
@@ -64,7 +64,7 @@ const expectedGroups: [string, string[]][] = [
   ["themePacks", ["title", "description", "refresh", "directory", "loading", "noDescription"]],
   [
     "about",
-    "version description descriptionMacos windows macos local free updateIdle checkUpdate updateUnavailable updateUnavailableDescription checkingUpdate openingDownload updateCurrent updateAvailable updateError currentVersion latestVersion releaseDate installerSize sha256 updateNotes downloadUpdate downloadOpenError".split(
+    "version description descriptionMacos descriptionLinux windows macos linux local free updateIdle checkUpdate updateUnavailable updateUnavailableDescription checkingUpdate openingDownload updateCurrent updateAvailable updateError currentVersion latestVersion releaseDate installerSize sha256 updateNotes downloadUpdate downloadOpenError".split(
       " ",
     ),
   ],
@@ -98,8 +98,8 @@ describe("dictionary", () => {
   const zh = leaves(messages.zh);
   const en = leaves(messages.en);
 
-  it("holds the 214 keys of the 16 groups in order, in both languages", () => {
-    expect(expectedKeys).toHaveLength(214);
+  it("holds the 217 keys of the 16 groups in order, in both languages", () => {
+    expect(expectedKeys).toHaveLength(217);
     expect(Object.keys(messages.zh)).toEqual(expectedGroups.map(([group]) => group));
     expect(zh.map(([key]) => key)).toEqual(expectedKeys);
     expect(en.map(([key]) => key)).toEqual(expectedKeys);

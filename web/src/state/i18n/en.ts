@@ -61,6 +61,8 @@ export const en = {
     autoStartDescription: "Start Vellicor automatically when you sign in to Windows.",
     autoStartMacosDescription:
       "macOS Login Items will be connected during native behavior work and cannot be enabled yet.",
+    autoStartLinuxDescription:
+      "Vellicor cannot start itself at login on Linux yet, so this switch stays off.",
     soundTitle: "Sound effects",
     soundDescription: "Play a soft sound when you click a figure or send one to the desktop.",
     singleWindowTitle: "Single figure window",
@@ -243,8 +245,11 @@ export const en = {
       "Place collectible 3D figures directly on your Windows desktop. The app is free, and bundled figures work offline.",
     descriptionMacos:
       "Place collectible 3D figures directly on your Mac desktop. The app is free, and bundled figures work offline.",
+    descriptionLinux:
+      "Place collectible 3D figures directly on your Linux desktop. The app is free, and bundled figures work offline.",
     windows: "Windows 10/11",
     macos: "macOS 12+",
+    linux: "Linux",
     local: "Local first",
     free: "Free to use",
     updateIdle: "Check whether a newer version is available",
