@@ -1,6 +1,7 @@
 // The application's commands. A command joins the table when its body exists: add one line with
-// its name, body and arguments (in the order the call carries them). Every other name is answered
-// with "Command <name> not found".
+// its name, body and arguments (in the order the call carries them); text that names a file or
+// becomes part of a path is PathText, which refuses a NUL. Every other name is answered with
+// "Command <name> not found".
 #include "commands/custom_figures/import_commands.h"
 #include "commands/custom_figures/inspect_source_command.h"
 #include "commands/custom_figures/metadata_commands.h"
@@ -32,34 +33,34 @@ constexpr CommandEntry kCommands[] = {
     main_command<&commands::load_app_settings>("load_app_settings"),
     main_command<&commands::save_window_position, I32<"x">, I32<"y">>("save_window_position"),
     main_command<&commands::load_window_position>("load_window_position"),
-    main_command<&commands::get_local_model_path, Text<"petId">>("get_local_model_path"),
-    main_command<&commands::get_bundled_model_path, Text<"petId">>("get_bundled_model_path"),
+    main_command<&commands::get_local_model_path, PathText<"petId">>("get_local_model_path"),
+    main_command<&commands::get_bundled_model_path, PathText<"petId">>("get_bundled_model_path"),
     main_command<&commands::list_cached_models>("list_cached_models"),
-    task_command<&commands::download_model_asset, Text<"petId">, Text<"url">,
+    task_command<&commands::download_model_asset, PathText<"petId">, Text<"url">,
                  OptionalText<"version">, OptionalText<"expectedSha256">,
                  OptionalU64<"expectedBytes">, ChannelArg<"onProgress">>("download_model_asset"),
-    main_command<&commands::get_bundled_audio_path, Text<"trackId">>("get_bundled_audio_path"),
+    main_command<&commands::get_bundled_audio_path, PathText<"trackId">>("get_bundled_audio_path"),
     main_command<&commands::get_theme_packs_dir>("get_theme_packs_dir"),
     main_command<&commands::list_installed_theme_packs>("list_installed_theme_packs"),
-    main_command<&commands::inspect_custom_model_source, Text<"sourcePath">>(
+    main_command<&commands::inspect_custom_model_source, PathText<"sourcePath">>(
         "inspect_custom_model_source"),
-    main_command<&commands::import_custom_model, Text<"sourcePath">>("import_custom_model"),
-    main_command<&commands::cancel_custom_model_import, Text<"operationId">>(
+    main_command<&commands::import_custom_model, PathText<"sourcePath">>("import_custom_model"),
+    main_command<&commands::cancel_custom_model_import, PathText<"operationId">>(
         "cancel_custom_model_import"),
-    main_command<&commands::save_custom_figure_metadata, Text<"operationId">, Text<"name">,
+    main_command<&commands::save_custom_figure_metadata, PathText<"operationId">, Text<"name">,
                  Text<"description">, Json<"displayConfig">>("save_custom_figure_metadata"),
-    main_command<&commands::update_custom_figure_metadata, Text<"id">, Text<"name">,
+    main_command<&commands::update_custom_figure_metadata, PathText<"id">, Text<"name">,
                  Text<"description">, Json<"displayConfig">>("update_custom_figure_metadata"),
-    main_command<&commands::save_custom_figure_thumbnail, Text<"id">, Bytes<"data">>(
+    main_command<&commands::save_custom_figure_thumbnail, PathText<"id">, Bytes<"data">>(
         "save_custom_figure_thumbnail"),
     main_command<&commands::list_custom_figures>("list_custom_figures"),
-    main_command<&commands::get_custom_model_path, Text<"id">>("get_custom_model_path"),
-    main_command<&commands::get_custom_thumbnail_path, Text<"id">>("get_custom_thumbnail_path"),
-    main_command<&commands::delete_custom_figure, Text<"id">>("delete_custom_figure"),
-    main_command<&commands::reveal_custom_figure, Text<"id">>("reveal_custom_figure"),
-    main_command<&commands::export_custom_figure_package, Text<"id">, Text<"destinationPath">>(
-        "export_custom_figure_package"),
-    main_command<&commands::import_custom_figure_package, Text<"packagePath">>(
+    main_command<&commands::get_custom_model_path, PathText<"id">>("get_custom_model_path"),
+    main_command<&commands::get_custom_thumbnail_path, PathText<"id">>("get_custom_thumbnail_path"),
+    main_command<&commands::delete_custom_figure, PathText<"id">>("delete_custom_figure"),
+    main_command<&commands::reveal_custom_figure, PathText<"id">>("reveal_custom_figure"),
+    main_command<&commands::export_custom_figure_package, PathText<"id">,
+                 PathText<"destinationPath">>("export_custom_figure_package"),
+    main_command<&commands::import_custom_figure_package, PathText<"packagePath">>(
         "import_custom_figure_package"),
 };
 

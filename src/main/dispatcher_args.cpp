@@ -111,6 +111,15 @@ Result<std::string> text_arg(const shell::Invocation& call, std::string_view key
   return (*value)->get<std::string>();
 }
 
+Result<std::string> path_text_arg(const shell::Invocation& call, std::string_view key) {
+  auto text = text_arg(call, key);
+  if (text && text->find('\0') != std::string::npos) {
+    return fail(
+        invalid_args(key, call.command, "text that names a file must not contain a NUL character"));
+  }
+  return text;
+}
+
 Result<nlohmann::json> json_arg(const shell::Invocation& call, std::string_view key) {
   auto value = require(call, key);
   if (!value) return fail(value.error());

@@ -26,6 +26,11 @@ namespace kestu::dispatch {
 std::string invalid_args(std::string_view key, std::string_view command, std::string_view reason);
 
 Result<std::string> text_arg(const shell::Invocation& call, std::string_view key);
+// Text that names a file or becomes part of a file's path (a path, a figure, pet, operation or
+// track id). The system reads a path only up to a NUL while the checks read the whole text, so
+// text holding one is refused here, before any body sees it: "invalid args `<key>` for command
+// `<command>`: text that names a file must not contain a NUL character".
+Result<std::string> path_text_arg(const shell::Invocation& call, std::string_view key);
 Result<nlohmann::json> json_arg(const shell::Invocation& call, std::string_view key);
 Result<std::optional<std::string>> optional_text_arg(const shell::Invocation& call,
                                                      std::string_view key);
@@ -50,6 +55,11 @@ template <Key K>
 struct Text {
   using type = std::string;
   static Result<type> extract(const shell::Invocation& c) { return text_arg(c, K.view()); }
+};
+template <Key K>
+struct PathText {
+  using type = std::string;
+  static Result<type> extract(const shell::Invocation& c) { return path_text_arg(c, K.view()); }
 };
 template <Key K>
 struct Json {

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "custom_figures/store_fixture.h"
+#include "main/dispatcher_args.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -57,6 +59,77 @@ TEST_F(CommandTableTest, ExtraKeysAreIgnoredAndNamesMatchExactly) {
   for (const char* name : {"Load_app_settings", "load_app_settings ", "load-app-settings"}) {
     EXPECT_EQ(h.call("main", name).err, "Command " + std::string(name) + " not found");
   }
+}
+
+// Every argument that names a file or becomes part of a path is refused when it holds a NUL:
+// the system would read the path only up to it, while the extension and id checks read on.
+TEST_F(CommandTableTest, TextThatNamesAFileIsRefusedWhenItHoldsANul) {
+  using nlohmann::json;
+  using namespace std::string_literals;
+  const auto data = root.path() / "data";
+  const auto figure = kestu::test::make_figure(data / "custom-models",
+                                               kestu::test::sample_record(kestu::test::kFigureId));
+  const std::string id = kestu::test::kFigureId;
+  const std::string op = "0f8fad5b-d9cb-469f-a165-70867728950e";
+  const std::string notes = root.write("notes.txt", "private notes, not a model").string();
+  const std::string run_sh = (root.path() / "run.sh").string();
+  const json display = {{"display_scale", 1}};
+
+  struct Case {
+    const char* command;
+    const char* key;
+    json args;
+  };
+  const Case cases[] = {
+      {"get_local_model_path", "petId", {{"petId", "kestu1\0x"s}}},
+      {"get_bundled_model_path", "petId", {{"petId", "kestu1\0x"s}}},
+      {"download_model_asset",
+       "petId",
+       {{"petId", "kestu1\0x"s},
+        {"url", "https://example.invalid/m.glb"},
+        {"onProgress", "__CHANNEL__:1"}}},
+      {"get_bundled_audio_path", "trackId", {{"trackId", "track-01.mp3\0x"s}}},
+      {"inspect_custom_model_source", "sourcePath", {{"sourcePath", notes + "\0.glb"s}}},
+      {"import_custom_model", "sourcePath", {{"sourcePath", notes + "\0.glb"s}}},
+      {"cancel_custom_model_import", "operationId", {{"operationId", op + "\0"s}}},
+      {"save_custom_figure_metadata",
+       "operationId",
+       {{"operationId", op + "\0"s},
+        {"name", "N"},
+        {"description", ""},
+        {"displayConfig", display}}},
+      {"update_custom_figure_metadata",
+       "id",
+       {{"id", id + "\0"s}, {"name", "N"}, {"description", ""}, {"displayConfig", display}}},
+      {"save_custom_figure_thumbnail", "id", {{"id", id + "\0"s}, {"data", {255, 216, 255}}}},
+      {"get_custom_model_path", "id", {{"id", id + "\0"s}}},
+      {"get_custom_thumbnail_path", "id", {{"id", id + "\0"s}}},
+      {"delete_custom_figure", "id", {{"id", id + "\0"s}}},
+      {"reveal_custom_figure", "id", {{"id", id + "\0"s}}},
+      {"export_custom_figure_package",
+       "id",
+       {{"id", id + "\0"s}, {"destinationPath", run_sh + ".kestufigure"}}},
+      {"export_custom_figure_package",
+       "destinationPath",
+       {{"id", id}, {"destinationPath", run_sh + "\0.kestufigure"s}}},
+      {"import_custom_figure_package", "packagePath", {{"packagePath", notes + "\0.kestufigure"s}}},
+  };
+  for (const Case& c : cases) {
+    const auto answer = h.call("main", c.command, c.args);
+    EXPECT_EQ(answer.err,
+              kestu::dispatch::invalid_args(
+                  c.key, c.command, "text that names a file must not contain a NUL character"))
+        << c.command;
+    EXPECT_FALSE(answer.ok.has_value()) << c.command;
+  }
+  // Nothing was written, staged, changed or removed.
+  EXPECT_FALSE(std::filesystem::exists(run_sh));
+  EXPECT_FALSE(std::filesystem::exists(figure / "thumbnail.jpg"));
+  EXPECT_TRUE(std::filesystem::exists(figure / "model.glb"));
+  EXPECT_FALSE(std::filesystem::exists(data / "models"));
+  const auto staging = data / "custom-models" / ".staging";
+  EXPECT_TRUE(!std::filesystem::exists(staging) || std::filesystem::is_empty(staging));
+  EXPECT_TRUE(h.backend().revealed_items().empty());
 }
 
 }  // namespace
