@@ -1,4 +1,4 @@
-// Stages a 200 MiB GLB with import_custom_model (inspect, copy and hash in one pass, flush,
+// Stages a 200 MiB GLB with import_custom_model (header check, copy and hash in one pass, flush,
 // inspect the copy) and compares it with cp + sync + sha256sum of the same file.
 #include <cstdio>
 

@@ -42,6 +42,21 @@ Status write_all(int fd, std::string_view bytes) {
   return {};
 }
 
+Result<size_t> read_at(int fd, uint64_t offset, std::span<unsigned char> out) {
+  size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t got =
+        ::pread(fd, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return fail(os_error_text(errno));
+    }
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return done;
+}
+
 Result<std::string> read_file(const std::filesystem::path& path) {
   UniqueFd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
   if (!file.valid()) return fail(os_error_text(errno));

@@ -1,6 +1,8 @@
 #pragma once
 // Small file helpers with the failure texts of the operating system.
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,10 @@ Result<std::string> read_regular_file(const std::filesystem::path& path, size_t 
 // Reads from an open descriptor to its end, appending to out; fails with "File too large" once
 // out would grow past max_bytes. Interrupted reads are retried.
 Status read_to_end(int fd, size_t max_bytes, std::string& out);
+
+// Reads out.size() bytes at offset without moving the descriptor's position; fewer only at
+// the end of the file. Interrupted reads are retried.
+Result<size_t> read_at(int fd, uint64_t offset, std::span<unsigned char> out);
 
 // Writes all of bytes to an open descriptor, retrying short and interrupted writes.
 Status write_all(int fd, std::string_view bytes);

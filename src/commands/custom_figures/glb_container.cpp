@@ -1,10 +1,7 @@
 #include "commands/custom_figures/glb_container.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
 
 #include "commands/custom_figures/glb_inspect.h"
@@ -61,18 +58,7 @@ class WindowedReader {
 
  private:
   Result<std::size_t> pread_full(std::uint64_t offset, std::span<unsigned char> out) {
-    std::size_t done = 0;
-    while (done < out.size()) {
-      const ssize_t got =
-          ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        return fail(os_error_text(errno));
-      }
-      if (got == 0) break;
-      done += static_cast<std::size_t>(got);
-    }
-    return done;
+    return kestu::read_at(fd_, offset, out);
   }
 
   int fd_;
@@ -85,19 +71,15 @@ bool is_json_padding(unsigned char byte) {
   return byte == 0x00 || byte == 0x09 || byte == 0x0A || byte == 0x0D || byte == 0x20;
 }
 
-}  // namespace
-
-Result<GlbContainerScan> scan_glb_container(int fd, std::uint64_t size,
-                                            std::vector<std::string>& errors) {
-  GlbContainerScan scan;
-  WindowedReader reader(fd);
-
+// The 12-byte header against the file's size; answers whether the chunks may be walked, which
+// needs every check so far (the size limit's included) to have passed.
+bool check_header(WindowedReader& reader, std::uint64_t size, std::vector<std::string>& errors) {
   std::array<unsigned char, 12> header{};
   auto got = reader.read_at(0, header);
   if (!got || *got < header.size()) {
     errors.push_back("GLB header is shorter than 12 bytes: " +
                      (got ? std::string("failed to fill whole buffer") : got.error()));
-    return scan;
+    return false;
   }
   const std::uint32_t magic = le32(header.data());
   const std::uint32_t version = le32(header.data() + 4);
@@ -110,9 +92,22 @@ Result<GlbContainerScan> scan_glb_container(int fd, std::uint64_t size,
   if (declared != size) {
     errors.push_back("GLB declared " + std::to_string(declared) + " bytes but file has " +
                      std::to_string(size));
-    return scan;
   }
-  if (!errors.empty()) return scan;
+  return errors.empty();
+}
+
+}  // namespace
+
+bool check_glb_header(int fd, std::uint64_t size, std::vector<std::string>& errors) {
+  WindowedReader reader(fd);
+  return check_header(reader, size, errors);
+}
+
+Result<GlbContainerScan> scan_glb_container(int fd, std::uint64_t size,
+                                            std::vector<std::string>& errors) {
+  GlbContainerScan scan;
+  WindowedReader reader(fd);
+  if (!check_header(reader, size, errors)) return scan;
 
   std::uint64_t offset = 12;
   while (offset < size) {

@@ -67,11 +67,8 @@ GlbCounts count_arrays(const json& document) {
   };
 }
 
-}  // namespace
-
-Result<CustomGlbInspection> inspect_glb_descriptor(int fd, std::uint64_t size) {
-  CustomGlbInspection result;
-  result.bytes = size;
+// The size limits: above the import limit an error, in the two ranges below it a warning.
+void check_size(std::uint64_t size, CustomGlbInspection& result) {
   if (size > kGlbImportLimitBytes) {
     result.errors.push_back("File exceeds the " + std::to_string(kGlbImportLimitBytes) +
                             " byte import limit");
@@ -80,6 +77,21 @@ Result<CustomGlbInspection> inspect_glb_descriptor(int fd, std::uint64_t size) {
   } else if (size > kGlbRecommendedBytes) {
     result.warnings.push_back("File is above the recommended 80 MiB range");
   }
+}
+
+}  // namespace
+
+std::vector<std::string> glb_header_errors(int fd, std::uint64_t size) {
+  CustomGlbInspection result;
+  check_size(size, result);
+  check_glb_header(fd, size, result.errors);
+  return std::move(result.errors);
+}
+
+Result<CustomGlbInspection> inspect_glb_descriptor(int fd, std::uint64_t size) {
+  CustomGlbInspection result;
+  result.bytes = size;
+  check_size(size, result);
 
   auto scan = scan_glb_container(fd, size, result.errors);
   if (!scan) return fail(scan.error());

@@ -8,19 +8,25 @@
 
 namespace kestu::commands {
 
+namespace {
+
+constexpr const char* kCannotImport = "The selected GLB cannot be imported: ";
+
+}  // namespace
+
 Result<PreparedImportResult> import_custom_model(shell::AppHandle& app,
                                                  const std::string& source_path) {
   const std::filesystem::path source_file(source_path);
   if (!has_extension(source_file, "glb")) return fail("Select a .glb file");
-  // The source is opened once: the inspection, the size and the copy all read this descriptor,
-  // so a file swapped at that path after the check is never what gets copied.
+  // The source is opened once: the checks, the size and the copy all read this descriptor, so a
+  // file swapped at that path after the check is never what gets copied.
   auto source = open_regular_file(source_file);
   if (!source) return fail(source.error());
-  auto inspection = inspect_glb_descriptor(source->fd.get(), source->size);
-  if (!inspection) return fail(inspection.error());
-  if (refuses_import(inspection->classification)) {
-    return fail("The selected GLB cannot be imported: " +
-                join_inspection_errors(inspection->errors));
+  // What the size and the header refuse is refused before anything is created or copied. The
+  // JSON chunk is read once, from the flushed copy: its bytes are the source's as they were
+  // read, so the copy's faults are the source's own.
+  if (auto refused = glb_header_errors(source->fd.get(), source->size); !refused.empty()) {
+    return fail(std::string(kCannotImport) + join_inspection_errors(refused));
   }
 
   auto staging = begin_staged_import(app);
@@ -41,7 +47,9 @@ Result<PreparedImportResult> import_custom_model(shell::AppHandle& app,
   auto staged_inspection = inspect_glb_file(staged_model);
   if (!staged_inspection) return fail(staged_inspection.error());
   if (refuses_import(staged_inspection->classification)) {
-    return fail("Staged GLB failed verification");
+    // A copy of another size than the checked file means the source changed while it was read.
+    if (*copied != source->size) return fail("Staged GLB failed verification");
+    return fail(std::string(kCannotImport) + join_inspection_errors(staged_inspection->errors));
   }
 
   PreparedImportMetadata metadata{
