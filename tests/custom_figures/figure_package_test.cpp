@@ -353,9 +353,34 @@ TEST_F(FigurePackage, BadPackagesAreRefusedWithNothingStaged) {
       {"wrong digest",
        with([](PackageParts& p) { p.manifest["model_sha256"] = std::string(64, 'a'); }),
        "Packaged model failed SHA-256 validation"},
-      {"thumbnail that is no PNG",
-       with([](PackageParts& p) { p.extra.push_back(zip_entry("thumbnail.png", "GIF89a....")); }),
+      {"named thumbnail that is no PNG", with([](PackageParts& p) {
+         p.extra.push_back(zip_entry("thumbnail.png", "GIF89a...."));
+         p.manifest["thumbnail"] = "thumbnail.png";
+       }),
        "Packaged thumbnail.png is not a PNG image"},
+      {"schema version beyond 32 bits",
+       with([](PackageParts& p) { p.manifest["package_schema_version"] = 4294967296u; }),
+       "Unsupported package schema version 4294967296"},
+      {"negative schema version",
+       with([](PackageParts& p) { p.manifest["package_schema_version"] = -1; }),
+       "Unsupported package schema version -1"},
+      {"schema version as text",
+       with([](PackageParts& p) { p.manifest["package_schema_version"] = "1"; }),
+       "invalid type: string \"1\", expected u32 at `package_schema_version`"},
+      {"encrypted manifest", with([](PackageParts& p) {
+         p.with_manifest = false;
+         RawZipEntry manifest = zip_entry("manifest.json", p.manifest.dump(), true);
+         manifest.flags = 1;
+         p.extra.push_back(manifest);
+       }),
+       "Encrypted package entries are not supported"},
+      {"encrypted model", with([](PackageParts& p) {
+         p.with_model = false;
+         RawZipEntry model = zip_entry("model.glb", p.model);
+         model.flags = 1;
+         p.extra.push_back(model);
+       }),
+       "Encrypted package entries are not supported"},
       {"unsupported model", with([](PackageParts& p) {
          json document = kestu::testing::minimal_gltf();
          document["extensionsRequired"] = {"KHR_draco_mesh_compression"};
@@ -408,7 +433,8 @@ TEST_F(FigurePackage, PathChecksAndAcceptedVariants) {
   for (char& c : digest) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   parts.manifest["model_sha256"] = digest;
   parts.manifest.erase("thumbnail");
-  parts.extra.push_back(zip_entry("thumbnail.png", kPng, true));
+  // Not a PNG, and never shown: the manifest does not name it.
+  parts.extra.push_back(zip_entry("thumbnail.png", "GIF89a....", true));
   RawZipEntry dos = zip_entry("provenance.json", "{}");
   dos.host = 0;
   dos.external_attributes = 0120777u << 16;
@@ -426,6 +452,87 @@ TEST_F(FigurePackage, PathChecksAndAcceptedVariants) {
   ASSERT_TRUE(committed.ok) << committed.err.value_or("");
   EXPECT_TRUE(committed.json()["thumbnailFile"].is_null());
   EXPECT_TRUE(fs::exists(store() / committed.json()["id"].get<std::string>() / "thumbnail.png"));
+}
+
+// The archive with its end record claiming these entry counts and directory size.
+std::string claiming(std::string zip, std::uint16_t entries, std::uint32_t directory_bytes) {
+  const std::size_t end = zip.size() - 22;
+  for (std::size_t i = 0; i < 2; ++i) {
+    zip[end + 8 + 2 * i] = static_cast<char>(entries & 0xFF);
+    zip[end + 9 + 2 * i] = static_cast<char>(entries >> 8);
+  }
+  for (std::size_t i = 0; i < 4; ++i) {
+    zip[end + 12 + i] = static_cast<char>((directory_bytes >> (8 * i)) & 0xFF);
+  }
+  return zip;
+}
+
+// The archive with a ZIP64 end record and its locator before the end record; the ZIP64 record
+// claims these and points at the archive's real directory.
+std::string claiming_zip64(std::string zip, std::uint64_t entries, std::uint64_t directory_bytes) {
+  auto put = [](std::string& out, std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+  };
+  const std::size_t end = zip.size() - 22;
+  std::uint64_t directory_offset = 0;
+  for (int i = 3; i >= 0; --i) {
+    directory_offset = (directory_offset << 8) | static_cast<unsigned char>(zip[end + 16 + i]);
+  }
+  std::string records;
+  put(records, 0x06064b50, 4);
+  put(records, 44, 8);  // the record's size after this field
+  put(records, 45, 2);
+  put(records, 45, 2);
+  put(records, 0, 4);
+  put(records, 0, 4);
+  put(records, entries, 8);
+  put(records, entries, 8);
+  put(records, directory_bytes, 8);
+  put(records, directory_offset, 8);
+  put(records, 0x07064b50, 4);
+  put(records, 0, 4);
+  put(records, end, 8);  // where the ZIP64 record starts
+  put(records, 1, 4);
+  zip.insert(end, records);
+  return zip;
+}
+
+// The end records are read before the ZIP reader sees the archive, which would load a directory
+// of whatever size they claim.
+TEST_F(FigurePackage, DirectoryClaimsAreBoundedBeforeTheArchiveIsRead) {
+  const std::string good = kestu::testing::build_zip(entries_of(good_parts()));
+  const std::size_t directory_bytes = good.size() - 22 - (good.find("PK\x01\x02"));
+  const std::pair<const char*, std::string> refused[] = {
+      {"six entries", claiming(good, 6, static_cast<std::uint32_t>(directory_bytes))},
+      {"65,535 entries", claiming(good, 65535, 65535 * 46)},
+      {"a directory larger than five entries can fill", claiming(good, 2, 1'000'000)},
+      {"four million entries in a ZIP64 record", claiming_zip64(good, 4'000'000, 4'000'000 * 46)},
+      {"a ZIP64 directory of 200 MB", claiming_zip64(good, 2, 200'000'000)},
+  };
+  const fs::path path = app_.root() / "claims.kestufigure";
+  for (const auto& [label, bytes] : refused) {
+    SCOPED_TRACE(label);
+    ASSERT_TRUE(write_file_atomic(path, bytes).has_value());
+    EXPECT_EQ(import_package(path).err, "Package entry count is outside the allowed range");
+    EXPECT_EQ(staged_count(), 0u);
+  }
+
+  // A true ZIP64 record, and a comment holding the end record's signature in a record no reader
+  // takes (one of a split archive), are no claims beyond the bounds.
+  std::string commented = good;
+  const std::string comment = std::string("PK\x05\x06\x01\x00", 6) + std::string(16, '\xFF');
+  commented[commented.size() - 2] = static_cast<char>(comment.size());
+  commented += comment;
+  const std::pair<const char*, std::string> accepted[] = {
+      {"ZIP64 record", claiming_zip64(good, 2, directory_bytes)},
+      {"comment", commented},
+  };
+  for (const auto& [label, bytes] : accepted) {
+    SCOPED_TRACE(label);
+    ASSERT_TRUE(write_file_atomic(path, bytes).has_value());
+    const CommandAnswer answer = import_package(path);
+    EXPECT_TRUE(answer.ok) << answer.err.value_or("");
+  }
 }
 
 TEST(PackageDirectory, DeclaredSizesCannotOverflow) {

@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
   });
   variant([](auto& e) { e[0] = zip_entry("manifest.json", R"({"name":"a","name":"b"})"); });
   variant([](auto& e) { e.resize(1); });
+  variant([](auto& e) { e[0].flags = 1; });  // encrypted
 
   for (size_t i = 0; i < seeds.size(); ++i) {
     kestu::testing::write_zip(std::string(argv[1]) + "/seed-" + std::to_string(i), seeds[i]);

@@ -104,7 +104,7 @@ std::string build_zip(const std::vector<RawZipEntry>& entries) {
 
     put32(out, 0x04034b50);
     put16(out, version);
-    put16(out, 0);  // flags
+    put16(out, entry.flags);
     put16(out, entry.method);
     put16(out, 0);     // 00:00:00
     put16(out, 0x21);  // 1980-01-01
@@ -120,7 +120,7 @@ std::string build_zip(const std::vector<RawZipEntry>& entries) {
     put32(central, 0x02014b50);
     put16(central, (static_cast<std::uint32_t>(entry.host) << 8) | version);
     put16(central, version);
-    put16(central, 0);
+    put16(central, entry.flags);
     put16(central, entry.method);
     put16(central, 0);
     put16(central, 0x21);

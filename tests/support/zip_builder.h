@@ -20,7 +20,8 @@ struct RawZipEntry {
   std::uint32_t crc = 0;
   std::uint8_t host = 3;  // 3 = Unix, 0 = MS-DOS
   std::uint32_t external_attributes = 0100644u << 16;
-  bool zip64 = false;  // sizes in a zip64 extra field
+  bool zip64 = false;       // sizes in a zip64 extra field
+  std::uint16_t flags = 0;  // general purpose flags; bit 0 marks the entry encrypted
 };
 
 // An entry holding `data` stored or deflated, with its true size and CRC.

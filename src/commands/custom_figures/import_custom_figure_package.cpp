@@ -9,6 +9,7 @@
 #include "commands/custom_figures/import_staging.h"
 #include "commands/custom_figures/package_checks.h"
 #include "commands/custom_figures/package_commands.h"
+#include "commands/custom_figures/package_directory_bounds.h"
 #include "commands/custom_figures/source_file.h"
 #include "commands/custom_figures/staging_folder.h"
 #include "commands/custom_figures/store_paths.h"
@@ -23,7 +24,7 @@ constexpr const char* kPackageMissing = "Package is missing or exceeds the 230 M
 constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
 
 // Opens the package once and checks the descriptor itself, so the archive libzip reads is the
-// file that was checked.
+// file that was checked, and the size of its directory before libzip reads it.
 Result<UniqueFd> open_package(const std::filesystem::path& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return fail(os_error_text(errno));
@@ -35,6 +36,11 @@ Result<UniqueFd> open_package(const std::filesystem::path& path) {
   if (!fd.valid()) return fail(os_error_text(errno));
   if (::fstat(fd.get(), &info) != 0) return fail(os_error_text(errno));
   if (!acceptable(info)) return fail(kPackageMissing);
+  if (auto bounded =
+          check_package_directory_bounds(fd.get(), static_cast<std::uint64_t>(info.st_size));
+      !bounded) {
+    return fail(bounded.error());
+  }
   return fd;
 }
 
@@ -52,11 +58,13 @@ std::string lower_ascii(std::string text) {
 }
 
 // Extracts every entry under its own (checked, fixed) name, streaming each under its cap and
-// flushing it; answers the model's digest.
-Result<std::string> extract_entries(zip_t* archive, const std::vector<PackageEntry>& entries,
+// flushing it; answers the model's digest. A thumbnail the manifest names must be a PNG; one it
+// does not name is kept as it is and never shown.
+Result<std::string> extract_entries(zip_t* archive, const CheckedPackage& package,
                                     const StagingFolder& staging) {
+  const bool thumbnail_shown = package.manifest.thumbnail.has_value();
   std::string model_digest;
-  for (const PackageEntry& entry : entries) {
+  for (const PackageEntry& entry : package.entries) {
     auto out = create_new_file(staging / entry.name);
     if (!out) return fail(out.error());
     Sha256 digest;
@@ -64,7 +72,7 @@ Result<std::string> extract_entries(zip_t* archive, const std::vector<PackageEnt
     auto head = extract_package_entry(archive, entry.index, package_entry_limit(entry.name),
                                       out->get(), is_model ? &digest : nullptr);
     if (!head) return fail(head.error());
-    if (entry.name == kThumbnailEntry && !head->starts_with(kPngSignature)) {
+    if (thumbnail_shown && entry.name == kThumbnailEntry && !head->starts_with(kPngSignature)) {
       return fail("Packaged thumbnail.png is not a PNG image");
     }
     if (auto flushed = flush_to_device(out->get()); !flushed) return fail(flushed.error());
@@ -91,7 +99,7 @@ Result<PreparedImportResult> import_custom_figure_package(shell::AppHandle& app,
   auto staging = begin_staged_import(app);
   if (!staging) return fail(staging.error());
 
-  auto digest = extract_entries(archive->get(), checked->entries, staging->folder);
+  auto digest = extract_entries(archive->get(), *checked, staging->folder);
   if (!digest) return fail(digest.error());
   archive->reset();
   if (!is_sha256_text(manifest.model_sha256) || lower_ascii(manifest.model_sha256) != *digest) {

@@ -27,6 +27,14 @@ using ZipFile = std::unique_ptr<zip_file_t, ZipFileClose>;
 // Reads the entry piece by piece, stopping once more than `limit` bytes have arrived.
 template <class Sink>
 Status read_capped(zip_t* archive, std::uint64_t index, std::uint64_t limit, Sink&& sink) {
+  // Without this, libzip answers an encrypted entry with "No password provided", which sends
+  // the user looking for a password that no package uses.
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat_index(archive, index, 0, &stat) != 0) return fail(archive_error_text(archive));
+  if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method != ZIP_EM_NONE) {
+    return fail("Encrypted package entries are not supported");
+  }
   ZipFile file(zip_fopen_index(archive, index, 0));
   if (!file) return fail(archive_error_text(archive));
   std::vector<char> buffer(kCopyPieceBytes, '\0');
