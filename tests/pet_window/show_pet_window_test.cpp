@@ -62,6 +62,40 @@ TEST(ShowPetWindow, OffScreenThresholdOnA2880By1800Display) {
   }
 }
 
+TEST(ShowPetWindow, AWindowNearAnyMonitorStaysAndOnlyOneFarOffEveryMonitorMoves) {
+  // The primary 1920 x 1080 at the origin, a second 2560 x 1440 to its right, a third above.
+  shell::Monitor primary;
+  primary.size = {1920, 1080};
+  shell::Monitor right;
+  right.position = {1920, 0};
+  right.size = {2560, 1440};
+  shell::Monitor above;
+  above.position = {0, -1200};
+  above.size = {1600, 1200};
+  struct Case {
+    int32_t x, y;
+    bool moved;
+  };
+  const Case cases[] = {
+      {3000, 200, false},   {4479, 1439, false}, {4979, 200, false},  {4980, 200, true},
+      {3000, 1939, false},  {3000, 1940, true},  {100, -1699, false}, {100, -1700, true},
+      {-499, -1000, false}, {-9000, 0, true},
+  };
+  for (const Case& c : cases) {
+    WindowedApp app;
+    app.set_primary_screen(1920, 1080);
+    app.monitors = {primary, right, above};
+    ScriptedWindow& pet = app.add_window("pet");
+    pet.position = {c.x, c.y};
+    put_position_file(app, R"({"x":3100,"y":300})");
+    ASSERT_TRUE(show_pet_window(app, false));
+    // A saved place on the second monitor is a usable place too.
+    const shell::PhysicalPosition expected =
+        c.moved ? shell::PhysicalPosition{3100, 300} : shell::PhysicalPosition{c.x, c.y};
+    EXPECT_EQ(pet.position, expected) << c.x << "," << c.y;
+  }
+}
+
 TEST(ShowPetWindow, UnusableSavedPlacesFallBackToTheLogicalCorner) {
   // Not JSON, a place itself far off screen, and a place beyond the bottom edge.
   for (const char* saved : {"garbage", R"({"x":-4000,"y":10})", R"({"x":10,"y":2300})"}) {

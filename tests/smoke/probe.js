@@ -1,4 +1,4 @@
-// Smoke-run probe: enabled only through KESTU_SMOKE_INIT_SCRIPT. Runs in both windows, reports
+// Smoke-run probe: enabled only through KESTU_TEST_INIT_SCRIPT. Runs in both windows, reports
 // on the console (which the smoke run reads on standard output) and ends the application.
 (() => {
   const kind = location.pathname.replace(/^\/+/, "").split("/")[0] || "index";

@@ -171,6 +171,8 @@ class WindowedApp : public TempApp {
     primary_ = monitor;
   }
   bool primary_query_fails = false;
+  // Every attached monitor, the primary one included (empty: none listed).
+  std::vector<shell::Monitor> monitors;
 
   shell::Window* window(std::string_view label) override {
     for (auto& window : windows_) {
@@ -189,6 +191,7 @@ class WindowedApp : public TempApp {
     if (primary_query_fails) return fail("monitor query failed");
     return primary_;
   }
+  Result<std::vector<shell::Monitor>> available_monitors() const override { return monitors; }
 
  private:
   std::vector<std::unique_ptr<ScriptedWindow>> windows_;

@@ -9,23 +9,26 @@ namespace {
 constexpr shell::LogicalPosition kFallbackPlace{20, 20};
 constexpr WindowPosition kUnreadablePosition{20, 20};
 
-// Decides whether the window must be placed anew; when it must, the primary display's size
-// (if it could be read) is handed back for judging the saved position.
+// Decides whether the window must be placed anew; when it must, the displays (if the primary
+// one could be read) are handed back for judging the saved position.
 bool needs_placing(shell::AppHandle& app, shell::Window& pet,
-                   std::optional<shell::PhysicalSize>& display) {
-  auto monitor = app.primary_monitor();
-  if (monitor && *monitor) display = (*monitor)->size;
+                   std::optional<std::vector<ScreenArea>>& screens) {
+  auto primary = app.primary_monitor();
+  if (primary && *primary) {
+    auto monitors = app.available_monitors();
+    screens = screen_areas((*primary)->size, monitors ? *monitors : std::vector<shell::Monitor>{});
+  }
   auto position = pet.outer_position();
-  if (!position || !display) return true;
-  return is_far_off_screen({position->x, position->y}, *display);
+  if (!position || !screens) return true;
+  return is_far_off_screen({position->x, position->y}, *screens);
 }
 
 void place_anew(shell::AppHandle& app, shell::Window& pet,
-                const std::optional<shell::PhysicalSize>& display) {
+                const std::optional<std::vector<ScreenArea>>& screens) {
   auto saved = read_window_position_file(app);
   // A saved place that is itself far off screen would only put the window back out of
   // reach: such a place counts as none.
-  if (saved && *saved && !(display && is_far_off_screen(**saved, *display))) {
+  if (saved && *saved && !(screens && is_far_off_screen(**saved, *screens))) {
     (void)pet.set_position({(*saved)->x, (*saved)->y});
   } else {
     (void)pet.set_logical_position(kFallbackPlace);
@@ -47,12 +50,25 @@ void hide_control_panels(shell::AppHandle& app) {
 
 }  // namespace
 
-bool is_far_off_screen(WindowPosition position, shell::PhysicalSize display) {
+std::vector<ScreenArea> screen_areas(shell::PhysicalSize primary,
+                                     const std::vector<shell::Monitor>& monitors) {
+  std::vector<ScreenArea> screens{{0, 0, primary.width, primary.height}};
+  for (const shell::Monitor& monitor : monitors) {
+    screens.push_back(
+        {monitor.position.x, monitor.position.y, monitor.size.width, monitor.size.height});
+  }
+  return screens;
+}
+
+bool is_far_off_screen(WindowPosition position, const std::vector<ScreenArea>& screens) {
   const int64_t x = position.x;
   const int64_t y = position.y;
-  return x <= -kOffScreenMargin || y <= -kOffScreenMargin ||
-         x >= static_cast<int64_t>(display.width) + kOffScreenMargin ||
-         y >= static_cast<int64_t>(display.height) + kOffScreenMargin;
+  for (const ScreenArea& s : screens) {
+    const bool near = x > s.x - kOffScreenMargin && y > s.y - kOffScreenMargin &&
+                      x < s.x + s.width + kOffScreenMargin && y < s.y + s.height + kOffScreenMargin;
+    if (near) return false;
+  }
+  return true;
 }
 
 Result<nlohmann::json> show_pet_window(shell::AppHandle& app, bool hide_main) {
@@ -65,8 +81,8 @@ Result<nlohmann::json> show_pet_window(shell::AppHandle& app, bool hide_main) {
     if (auto restored = pet->unminimize(); !restored) return fail(restored.error());
   }
 
-  std::optional<shell::PhysicalSize> display;
-  if (needs_placing(app, *pet, display)) place_anew(app, *pet, display);
+  std::optional<std::vector<ScreenArea>> screens;
+  if (needs_placing(app, *pet, screens)) place_anew(app, *pet, screens);
 
   if (auto on_top = pet->set_always_on_top(true); !on_top) return fail(on_top.error());
   if (auto shown = pet->show(); !shown) return fail(shown.error());

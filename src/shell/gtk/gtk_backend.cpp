@@ -21,9 +21,9 @@ namespace {
 
 using gtk::GtkShellWindow;
 
-// Test hook for the smoke run only: when set, names a script file that every page also gets
-// at document start, and the pages' console output goes to standard output.
-constexpr const char* kSmokeScriptVariable = "KESTU_SMOKE_INIT_SCRIPT";
+// Test starts only (smoke runs, desktop suite): when set, names a script file that every page
+// also gets at document start, and the pages' console output goes to standard output.
+constexpr const char* kTestScriptVariable = "KESTU_TEST_INIT_SCRIPT";
 
 std::filesystem::path or_default(const std::filesystem::path& chosen, const char* base,
                                  const std::string& id, const char* leaf) {
@@ -43,12 +43,12 @@ class GtkBackend final : public Backend {
                                         options_.application_id, "webview");
     options_.runtime_dir = or_default(options_.runtime_dir, g_get_user_runtime_dir(),
                                       options_.application_id, nullptr);
-    if (const char* smoke = std::getenv(kSmokeScriptVariable); smoke != nullptr && *smoke != '\0') {
-      auto script = kestu::read_file(smoke);
+    if (const char* path = std::getenv(kTestScriptVariable); path != nullptr && *path != '\0') {
+      auto script = kestu::read_file(path);
       if (script) {
-        smoke_script_ = std::move(*script);
+        test_script_ = std::move(*script);
       } else {
-        std::fprintf(stderr, "%s: %s\n", kSmokeScriptVariable, script.error().c_str());
+        std::fprintf(stderr, "%s: %s\n", kTestScriptVariable, script.error().c_str());
       }
     }
     application_ =
@@ -85,7 +85,7 @@ class GtkBackend final : public Backend {
     ensure_web();
     std::vector<std::string> scripts = init_scripts_;
     scripts.insert(scripts.end(), config.init_scripts.begin(), config.init_scripts.end());
-    if (!smoke_script_.empty()) scripts.push_back(smoke_script_);
+    if (!test_script_.empty()) scripts.push_back(test_script_);
     gtk::WebViewShared shared;
     shared.context = web_->context();
     shared.settings = web_->settings();
@@ -221,7 +221,7 @@ class GtkBackend final : public Backend {
   void ensure_web() {
     if (web_) return;
     web_ = std::make_unique<gtk::WebContext>(options_.web_data_dir, options_.web_cache_dir,
-                                             !smoke_script_.empty());
+                                             !test_script_.empty());
     web_->set_asset_handler(asset_handler_);
   }
 
@@ -259,7 +259,7 @@ class GtkBackend final : public Backend {
   std::vector<std::unique_ptr<GtkShellWindow>> windows_;
   std::vector<std::unique_ptr<GtkShellWindow>> graveyard_;
   std::vector<std::string> init_scripts_;
-  std::string smoke_script_;
+  std::string test_script_;
   CallHandler call_handler_;
   WindowEventHandler event_handler_;
   ReopenHandler reopen_handler_;

@@ -1,11 +1,13 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { installShellPageScripts } from "@/shell";
+import { exposeToProbe, installShellPageScripts } from "@/shell";
+import { usePetStore } from "@/state/store";
 import { AppRoot } from "./AppRoot";
 import { startBootLoads } from "./bootLoads";
 import "./styles.css";
 
 installShellPageScripts();
+exposeToProbe("store", () => usePetStore.getState());
 void startBootLoads();
 
 const root = document.getElementById("root");

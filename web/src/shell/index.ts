@@ -38,3 +38,4 @@ export { openUrl } from "./opener";
 export { getAppVersion } from "./app";
 export { convertFileSrc } from "./assetUrl";
 export { installShellPageScripts } from "./pageScripts";
+export { exposeToProbe } from "./probe";

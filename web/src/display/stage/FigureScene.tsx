@@ -1,6 +1,7 @@
 import { Suspense, useCallback, useEffect, useRef, useState } from "react";
 import { Canvas, type RootState } from "@react-three/fiber";
 import { LinearToneMapping } from "three";
+import { exposeToProbe } from "@/shell";
 import { findBackdrop } from "@/state/registry";
 import { usePetStore } from "@/state/store";
 import { logger } from "@/state/logger";
@@ -36,6 +37,7 @@ function StageContent({ mode }: { mode: EffectiveMode }) {
   const view = useRef({ yaw, tilt, distance });
   view.current = { yaw, tilt, distance };
   const getView = useCallback(() => view.current, []);
+  useEffect(() => exposeToProbe("view", getView), [getView]);
 
   useEffect(() => {
     setYaw(startYaw);

@@ -50,6 +50,7 @@ export type WheelOutcome =
 export interface WheelState {
   mode: "single" | "showcase";
   shift: boolean;
+  deltaX: number;
   deltaY: number;
   stageScale: number;
   stageScaleRange: Range;
@@ -58,8 +59,17 @@ export interface WheelState {
   windowSizeRange: Range;
 }
 
+/**
+ * The wheel's movement that counts: delta y, except that with Shift held a notch may arrive as
+ * delta x alone (WebKitGTK turns Shift+wheel into horizontal scrolling).
+ */
+export function wheelDelta(s: Pick<WheelState, "shift" | "deltaX" | "deltaY">): number {
+  return s.shift && s.deltaY === 0 ? s.deltaX : s.deltaY;
+}
+
 export function wheelGesture(s: WheelState): WheelOutcome {
-  const direction = wheelDirection(s.deltaY);
+  const delta = wheelDelta(s);
+  const direction = wheelDirection(delta);
   if (direction === 0) return { kind: "none" };
   if (s.shift && s.mode === "showcase") {
     return {
@@ -70,7 +80,7 @@ export function wheelGesture(s: WheelState): WheelOutcome {
   if (s.shift) {
     return {
       kind: "cameraDistance",
-      value: clampTo(s.cameraDistance + cameraDistancePerDelta * s.deltaY, [1.5, 4]),
+      value: clampTo(s.cameraDistance + cameraDistancePerDelta * delta, [1.5, 4]),
     };
   }
   return {

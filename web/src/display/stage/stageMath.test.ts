@@ -68,6 +68,7 @@ describe("gestures", () => {
   const base: WheelState = {
     mode: "single",
     shift: false,
+    deltaX: 0,
     deltaY: -100,
     stageScale: 1,
     stageScaleRange: [0.75, 1.8],
@@ -91,6 +92,24 @@ describe("gestures", () => {
       { kind: "cameraDistance", value: 4 },
     ],
     [{ deltaY: 0 }, { kind: "none" }],
+    // Shift+wheel as WebKitGTK reports it: delta x alone.
+    [
+      { shift: true, deltaY: 0, deltaX: 44 },
+      { kind: "cameraDistance", value: 2.388 },
+    ],
+    [
+      { shift: true, deltaY: 0, deltaX: -44 },
+      { kind: "cameraDistance", value: 2.212 },
+    ],
+    [
+      { shift: true, mode: "showcase" as const, deltaY: 0, deltaX: -44 },
+      { kind: "stageScale", value: 1.06 },
+    ],
+    [
+      { shift: true, mode: "showcase" as const, deltaY: 0, deltaX: 44 },
+      { kind: "stageScale", value: 0.94 },
+    ],
+    [{ deltaY: 0, deltaX: 44 }, { kind: "none" }],
   ])("wheel %o gives %o", (change, expected) => {
     const outcome = wheelGesture({ ...base, ...change });
     expect(outcome.kind).toBe(expected.kind);

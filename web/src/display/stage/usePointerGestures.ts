@@ -60,6 +60,7 @@ export function usePointerGestures({ mode, getView, setYaw, setTilt, setDistance
       const outcome = wheelGesture({
         mode,
         shift: e.shiftKey,
+        deltaX: e.deltaX,
         deltaY: e.deltaY,
         stageScale: s.showcaseStageScale,
         stageScaleRange: s.showcaseStageScaleRange,

@@ -1,0 +1,556 @@
+// Desktop suite: the real application (build/src/vellicor) on its own X server (Xvfb) with a
+// window manager (openbox) and a compositor (xcompmgr), a private D-Bus session and fresh XDG
+// folders, driven with real X input (xdotool) and checked with screenshots (ImageMagick) and a
+// probe, a page script that only a test start adds (see probe.js).
+//
+// Adding a journey: create tests/desktop/journey-<name>.mjs (CMake picks it up as the CTest test
+// desktop_<name>, label "desktop") holding
+//
+//   import { journey } from "./lib.mjs";
+//   journey("what the user does", async (desk) => {
+//     const app = await desk.launch();              // starts vellicor, waits for both pages
+//     const pet = await desk.geometry("pet");       // {x, y, width, height, workArea}
+//     await desk.xdo("mousemove", pet.x + 10, pet.y + 10, "click", 1);
+//     await desk.waitFor(async () => (await desk.state("pet")).store.currentPet, "a figure");
+//     await desk.quit(app);                         // exit_app, status 0
+//   });
+//
+// Run one alone: ctest --test-dir build -R desktop_<name> --output-on-failure
+// (or: node tests/desktop/journey-<name>.mjs build/src/vellicor). A failing run keeps its work
+// folder (screenshots, application logs) and prints where it is.
+//
+// The helpers poll for states (waitFor) instead of sleeping: the machine may be busy.
+import { spawn, execFile } from "node:child_process";
+import { once } from "node:events";
+import fs from "node:fs";
+import http from "node:http";
+import net from "node:net";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const appPath = path.resolve(process.argv[2] ?? "build/src/vellicor");
+
+/** Screen of every session, in pixels. */
+export const screen = { width: 1920, height: 1080 };
+
+const begun = Date.now();
+/** A line of progress with the seconds since the journey began (shown by ctest --output-on-failure). */
+export function note(text) {
+  console.log(`[${((Date.now() - begun) / 1000).toFixed(1)} s] ${text}`);
+}
+
+/** Waits; with unref the timer alone does not keep the journey's process alive. */
+export const sleep = (ms, { unref = false } = {}) =>
+  new Promise((resolve) => {
+    const timer = setTimeout(resolve, ms);
+    if (unref) timer.unref();
+  });
+
+function run(command, args, env, { input } = {}) {
+  return new Promise((resolve, reject) => {
+    const child = execFile(command, args, { env, maxBuffer: 64 << 20 }, (error, stdout, stderr) => {
+      if (error) reject(new Error(`${command} ${args.join(" ")}: ${stderr || error.message}`));
+      else resolve(stdout);
+    });
+    if (input !== undefined) child.stdin.end(input);
+  });
+}
+
+/** Calls check until it gives a truthy value (returned), or fails after the timeout. */
+export async function waitFor(check, what, { timeout = 60000, interval = 200 } = {}) {
+  const end = Date.now() + timeout;
+  let last;
+  for (;;) {
+    try {
+      const value = await check();
+      if (value) return value;
+    } catch (error) {
+      last = error;
+    }
+    if (Date.now() > end) {
+      throw new Error(`timed out waiting for ${what}${last ? ` (last error: ${last.message})` : ""}`);
+    }
+    await sleep(interval);
+  }
+}
+
+export function assert(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+/** Presses at (x, y), moves by (dx, dy) in steps as a hand does, and releases. */
+export async function dragBy(desk, x, y, dx, dy, steps = 12) {
+  await desk.xdo("mousemove", x, y);
+  await desk.xdo("mousedown", 1);
+  for (let i = 1; i <= steps; i++) {
+    await desk.xdo("mousemove", Math.round(x + (dx * i) / steps), Math.round(y + (dy * i) / steps));
+  }
+  await desk.xdo("mouseup", 1);
+}
+
+/** The suite's end of the probe's channel: requests queued per window, answers matched by id. */
+class ProbeServer {
+  constructor() {
+    this.queues = new Map();
+    this.waiting = new Map();
+    this.pending = new Map();
+    this.hellos = [];
+    this.nextId = 1;
+    this.server = http.createServer((req, res) => this.handle(req, res));
+  }
+
+  async start() {
+    this.server.listen(0, "127.0.0.1");
+    await once(this.server, "listening");
+    this.url = `http://127.0.0.1:${this.server.address().port}`;
+  }
+
+  handle(req, res) {
+    const url = new URL(req.url, this.url);
+    const kind = url.searchParams.get("window") ?? "";
+    res.setHeader("Access-Control-Allow-Origin", "*");
+    res.setHeader("Content-Type", "application/json");
+    if (req.method === "GET" && url.pathname === "/requests") {
+      const queue = this.queues.get(kind) ?? [];
+      if (queue.length > 0) return this.flush(kind, res);
+      // Held up to half a second so that a new request goes out at once.
+      const timer = setTimeout(() => this.flush(kind, res), 500);
+      this.waiting.set(kind, { res, timer });
+      return undefined;
+    }
+    let body = "";
+    req.on("data", (chunk) => (body += chunk));
+    req.on("end", () => {
+      res.end("null");
+      const message = body ? JSON.parse(body) : {};
+      if (url.pathname === "/hello") this.hellos.push({ kind, ...message });
+      if (url.pathname === "/answer") {
+        const entry = this.pending.get(message.id);
+        if (!entry) return;
+        this.pending.delete(message.id);
+        clearTimeout(entry.timer);
+        if (message.ok) entry.resolve(message.value);
+        else entry.reject(new Error(`${kind}: ${message.error}`));
+      }
+    });
+    return undefined;
+  }
+
+  flush(kind, res) {
+    const held = this.waiting.get(kind);
+    if (held?.res === res) {
+      clearTimeout(held.timer);
+      this.waiting.delete(kind);
+    }
+    const queue = this.queues.get(kind) ?? [];
+    this.queues.set(kind, []);
+    res.end(JSON.stringify(queue));
+  }
+
+  request(kind, request, timeout = 20000) {
+    const id = this.nextId++;
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => {
+        this.pending.delete(id);
+        reject(new Error(`no answer from the ${kind} window to ${JSON.stringify(request)}`));
+      }, timeout);
+      this.pending.set(id, { resolve, reject, timer });
+      const queue = this.queues.get(kind) ?? [];
+      queue.push({ id, ...request });
+      this.queues.set(kind, queue);
+      const held = this.waiting.get(kind);
+      if (held) this.flush(kind, held.res);
+    });
+  }
+
+  forget() {
+    this.hellos = [];
+    for (const [kind, held] of this.waiting) this.flush(kind, held.res);
+  }
+
+  close() {
+    this.server.closeAllConnections?.();
+    this.server.close();
+  }
+}
+
+async function readLine(stream) {
+  let text = "";
+  for await (const chunk of stream) {
+    text += chunk;
+    if (text.includes("\n")) break;
+  }
+  return text.trim();
+}
+
+/**
+ * Lays the screen out as several monitors: a VNC client's SetDesktopSize request to Xvnc, which
+ * gives each screen of the layout a RandR output of its own (GDK then lists them as monitors).
+ */
+async function setVncLayout(socketPath, monitors) {
+  await waitFor(() => fs.existsSync(socketPath), "the VNC server's socket");
+  const socket = net.createConnection(socketPath);
+  let buffer = Buffer.alloc(0);
+  let wake = () => undefined;
+  socket.on("data", (chunk) => {
+    buffer = Buffer.concat([buffer, chunk]);
+    wake();
+  });
+  const read = async (n) => {
+    while (buffer.length < n) await new Promise((resolve) => (wake = resolve));
+    const head = buffer.subarray(0, n);
+    buffer = buffer.subarray(n);
+    return head;
+  };
+  await read(12); // protocol version
+  socket.write("RFB 003.008\n");
+  const types = await read(1);
+  await read(types[0]);
+  socket.write(Buffer.from([1])); // security: none
+  assert((await read(4)).readUInt32BE(0) === 0, "the VNC server refused the connection");
+  socket.write(Buffer.from([1])); // shared
+  const init = await read(24);
+  await read(init.readUInt32BE(20));
+  const width = Math.max(...monitors.map((m) => m.x + m.width));
+  const height = Math.max(...monitors.map((m) => m.y + m.height));
+  const message = Buffer.alloc(8 + 16 * monitors.length);
+  message.writeUInt8(251, 0); // SetDesktopSize
+  message.writeUInt16BE(width, 2);
+  message.writeUInt16BE(height, 4);
+  message.writeUInt8(monitors.length, 6);
+  monitors.forEach((m, i) => {
+    const at = 8 + 16 * i;
+    message.writeUInt32BE(i + 1, at);
+    message.writeUInt16BE(m.x, at + 4);
+    message.writeUInt16BE(m.y, at + 6);
+    message.writeUInt16BE(m.width, at + 8);
+    message.writeUInt16BE(m.height, at + 10);
+  });
+  socket.write(message);
+  return socket;
+}
+
+/** One X display with window manager and compositor, a D-Bus session and fresh XDG folders. */
+export class Desktop {
+  constructor(work, { monitors } = {}) {
+    this.work = work;
+    this.monitors = monitors;
+    this.children = [];
+    this.probe = new ProbeServer();
+    this.launches = 0;
+    this.shots = 0;
+  }
+
+  keep(child) {
+    this.children.push(child);
+    return child;
+  }
+
+  async start() {
+    await this.probe.start();
+    // The X server picks a free display number itself and writes it to the descriptor we give.
+    // Several monitors need Xvnc (see setVncLayout); one is plain Xvfb.
+    const vncSocket = path.join(this.work, "vnc.sock");
+    const server = this.monitors
+      ? spawn(
+          "Xvnc",
+          ["-displayfd", "3", "-geometry", `${screen.width}x${screen.height}`, "-depth", "24"]
+            .concat(["-SecurityTypes", "None", "-rfbport", "-1", "-rfbunixpath", vncSocket])
+            .concat(["-nolisten", "tcp"]),
+          { stdio: ["ignore", "ignore", "pipe", "pipe"] },
+        )
+      : spawn(
+          "Xvfb",
+          ["-displayfd", "3", "-screen", "0", `${screen.width}x${screen.height}x24`]
+            .concat(["-nolisten", "tcp"]),
+          { stdio: ["ignore", "ignore", "pipe", "pipe"] },
+        );
+    this.keep(server);
+    note("x server started");
+    const number = await readLine(server.stdio[3]);
+    assert(/^\d+$/.test(number), "the X server did not report its display");
+    const dbus = this.keep(
+      spawn("dbus-daemon", ["--session", "--nofork", "--print-address=1"], {
+        stdio: ["ignore", "pipe", "ignore"],
+      }),
+    );
+    const address = await readLine(dbus.stdout);
+    const data = path.join(this.work, "data");
+    const runtime = path.join(this.work, "runtime");
+    for (const dir of [data, "cache", "config"].map((d) => path.resolve(this.work, d))) {
+      fs.mkdirSync(dir, { recursive: true });
+    }
+    fs.mkdirSync(runtime, { mode: 0o700, recursive: true });
+    this.env = {
+      ...process.env,
+      DISPLAY: `:${number}`,
+      DBUS_SESSION_BUS_ADDRESS: address,
+      XDG_DATA_HOME: data,
+      XDG_CACHE_HOME: path.join(this.work, "cache"),
+      XDG_CONFIG_HOME: path.join(this.work, "config"),
+      XDG_RUNTIME_DIR: runtime,
+      GDK_BACKEND: "x11",
+      NO_AT_BRIDGE: "1",
+    };
+    delete this.env.KESTU_START_MODE;
+    delete this.env.KESTU_TEST_INIT_SCRIPT;
+    delete this.env.WAYLAND_DISPLAY;
+    this.appData = path.join(data, "com.kestu.desktop-display");
+
+    if (this.monitors) {
+      this.vnc = await setVncLayout(vncSocket, this.monitors);
+      await waitFor(
+        async () =>
+          (await run("xrandr", ["--listmonitors"], this.env)).includes(`Monitors: ${this.monitors.length}`),
+        "the monitors",
+      );
+    }
+    this.keep(spawn("openbox", ["--sm-disable"], { env: this.env, stdio: "ignore" }));
+    await waitFor(
+      async () => (await run("xprop", ["-root", "_NET_SUPPORTING_WM_CHECK"], this.env)).includes("window id"),
+      "the window manager",
+    );
+    note("window manager up");
+    this.keep(spawn("xcompmgr", [], { env: this.env, stdio: "ignore" }));
+    // xcompmgr takes the compositing selection right after it creates its own small window.
+    await waitFor(
+      async () => (await run("xwininfo", ["-root", "-children"], this.env)).includes('"xcompmgr"'),
+      "the compositor",
+    );
+    // What the compositor paints behind every window: transparent parts of a window show it.
+    this.background = (await this.screenshot("desktop")).pixel(4, 4);
+    note(`desktop ${this.env.DISPLAY} ready`);
+  }
+
+  /**
+   * Starts the application (with the probe unless probe is false) and, with the probe, waits until
+   * both pages have said hello. Options: mode ("pet" for display mode), env (more variables).
+   */
+  async launch({ mode, env = {}, probe = true, windows = ["pet", "main"] } = {}) {
+    this.probe.forget();
+    const n = ++this.launches;
+    const vars = { ...this.env, ...env };
+    if (mode) vars.KESTU_START_MODE = mode;
+    if (probe) {
+      const script = path.join(this.work, "probe.js");
+      const source = fs.readFileSync(path.join(here, "probe.js"), "utf8");
+      fs.writeFileSync(script, `const probeUrl = ${JSON.stringify(this.probe.url)};\n${source}`);
+      vars.KESTU_TEST_INIT_SCRIPT = script;
+    }
+    const logPath = path.join(this.work, `app-${n}.log`);
+    const log = fs.openSync(logPath, "w");
+    // Line-buffered output, also in the web processes, so the log follows what happens.
+    const child = this.keep(
+      spawn("stdbuf", ["-oL", "-eL", appPath], { env: vars, stdio: ["ignore", log, log] }),
+    );
+    fs.closeSync(log);
+    const app = {
+      child,
+      logPath,
+      log: () => fs.readFileSync(logPath, "utf8"),
+      exited: new Promise((resolve) => child.on("exit", (code, signal) => resolve(code ?? signal))),
+      running: true,
+    };
+    app.exited.then(() => (app.running = false));
+    this.app = app;
+    note(`launch ${n}${mode ? ` (${mode})` : ""}${probe ? "" : " without the probe"}`);
+    if (probe) {
+      for (const kind of windows) {
+        await waitFor(
+          () => {
+            if (!app.running) throw new Error(`the application ended:\n${app.log()}`);
+            return this.probe.hellos.some((h) => h.kind === kind);
+          },
+          `the ${kind} page's probe`,
+          { timeout: 90000 },
+        );
+      }
+      note(`pages loaded: ${windows.join(", ")}`);
+    }
+    return app;
+  }
+
+  /** Asks the page of a window (kind "pet" or "main") through the probe. */
+  request(kind, request, timeout) {
+    return this.probe.request(kind, request, timeout);
+  }
+  /** What the page exposed: {visibility, ready, store?, view?}. */
+  state(kind) {
+    return this.request(kind, { op: "state" });
+  }
+  invoke(kind, cmd, args = {}) {
+    return this.request(kind, { op: "invoke", cmd, args });
+  }
+  /** Calls a function of an exposed object, e.g. call("pet", "store", "setDisplayMode", "showcase"). */
+  call(kind, target, method, ...args) {
+    return this.request(kind, { op: "call", target, method, args });
+  }
+
+  /** The window's outer place and size in physical pixels, its visibility and its monitor's work area. */
+  async geometry(kind) {
+    const ask = (name) => this.invoke(kind, `plugin:window|${name}`);
+    const [position, size, visible, monitor] = await Promise.all([
+      ask("outer_position"),
+      ask("outer_size"),
+      ask("is_visible"),
+      ask("current_monitor"),
+    ]);
+    const area = monitor?.workArea;
+    return {
+      x: position.x,
+      y: position.y,
+      width: size.width,
+      height: size.height,
+      visible,
+      workArea: area && {
+        x: area.position.x,
+        y: area.position.y,
+        width: area.size.width,
+        height: area.size.height,
+      },
+    };
+  }
+
+  /** Waits until the window's geometry passes check, then a second reading agrees (settled). */
+  async settledGeometry(kind, check = () => true, what = `the ${kind} window's geometry`) {
+    let last;
+    return waitFor(
+      async () => {
+        const now = await this.geometry(kind);
+        const same = last && JSON.stringify(last) === JSON.stringify(now);
+        last = now;
+        return same && check(now) ? now : null;
+      },
+      `${what} (last: ${JSON.stringify(last)})`,
+      { interval: 400 },
+    );
+  }
+
+  /** Runs xdotool with the arguments (numbers allowed) on this display. */
+  xdo(...args) {
+    return run("xdotool", args.map(String), this.env);
+  }
+
+  /** The screen's size in pixels: one monitor's, or the layout of several. */
+  get screenSize() {
+    if (!this.monitors) return screen;
+    return {
+      width: Math.max(...this.monitors.map((m) => m.x + m.width)),
+      height: Math.max(...this.monitors.map((m) => m.y + m.height)),
+    };
+  }
+
+  /**
+   * A screenshot of the whole screen as raw RGB (kept in the work folder; a failing journey turns
+   * them into PNG files): {width, height, pixel(x, y), differingFraction(rect, color)}.
+   */
+  async screenshot(name = "shot") {
+    const { width, height } = this.screenSize;
+    const file = path.join(this.work, `${String(++this.shots).padStart(2, "0")}-${name}.rgb`);
+    await run("import", ["-window", "root", "-depth", "8", `rgb:${file}`], this.env);
+    const data = fs.readFileSync(file);
+    assert(data.length === width * height * 3, `the screenshot ${file} is not ${width}x${height}`);
+    const background = this.background;
+    const pixel = (x, y) => {
+      const at = (Math.round(y) * width + Math.round(x)) * 3;
+      return [data[at], data[at + 1], data[at + 2]];
+    };
+    return {
+      file,
+      width,
+      height,
+      pixel,
+      /** Fraction of the rectangle's pixels that differ clearly (over 8 %) from the colour. */
+      differingFraction({ x, y, width: w, height: h }, color = background) {
+        let differing = 0;
+        let all = 0;
+        for (let row = Math.round(y); row < Math.round(y + h); row++) {
+          for (let col = Math.round(x); col < Math.round(x + w); col++) {
+            const p = pixel(col, row);
+            const distance = Math.max(...p.map((v, i) => Math.abs(v - color[i])));
+            if (distance > 20) differing++;
+            all++;
+          }
+        }
+        return all === 0 ? 0 : differing / all;
+      },
+    };
+  }
+
+  /** Turns the kept raw screenshots into PNG files to look at. */
+  async keepScreenshots() {
+    const { width, height } = this.screenSize;
+    for (const file of fs.readdirSync(this.work).filter((f) => f.endsWith(".rgb"))) {
+      const raw = path.join(this.work, file);
+      await run("convert", ["-size", `${width}x${height}`, "-depth", "8", `rgb:${raw}`, raw.replace(/\.rgb$/, ".png")], this.env).catch(() => undefined);
+      fs.rmSync(raw);
+    }
+  }
+
+  /** Ends the application as its quit item does (exit_app) and expects status 0. */
+  async quit(app = this.app) {
+    this.invoke("main", "exit_app").catch(() => undefined);
+    const code = await Promise.race([app.exited, sleep(30000, { unref: true }).then(() => "still running")]);
+    assert(code === 0, `the application ended with ${code}`);
+    note("quit");
+  }
+
+  readJson(relative) {
+    return JSON.parse(fs.readFileSync(path.join(this.appData, relative), "utf8"));
+  }
+
+  async close() {
+    this.probe.close();
+    this.vnc?.destroy();
+    for (const child of this.children.reverse()) {
+      if (child.exitCode === null && child.signalCode === null) child.kill("SIGTERM");
+    }
+    await Promise.all(
+      this.children.map((child) =>
+        child.exitCode === null && child.signalCode === null
+          ? Promise.race([
+              once(child, "exit"),
+              sleep(5000, { unref: true }).then(() => child.kill("SIGKILL")),
+            ])
+          : null,
+      ),
+    );
+  }
+}
+
+/** Runs one journey on a fresh desktop; exits 0 when it passes, 1 with the logs when it fails. */
+export function journey(name, body, { timeout = 240000, monitors } = {}) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), "vellicor-desktop-"));
+  const desk = new Desktop(work, { monitors });
+  const guard = setTimeout(() => {
+    console.error(`${name}: FAILED: no end after ${timeout / 1000} s; kept ${work}`);
+    desk.close().finally(() => process.exit(1));
+  }, timeout);
+  (async () => {
+    let passed = false;
+    try {
+      await desk.start();
+      await body(desk);
+      passed = true;
+      console.log(`${name}: passed`);
+    } catch (error) {
+      console.error(`${name}: FAILED: ${error.stack ?? error}`);
+      for (const file of fs.readdirSync(work).filter((f) => f.endsWith(".log"))) {
+        console.error(`---- ${file} ----\n${fs.readFileSync(path.join(work, file), "utf8")}`);
+      }
+      await desk.keepScreenshots();
+      console.error(`work folder kept: ${work}`);
+      process.exitCode = 1;
+    }
+    await desk.close();
+    clearTimeout(guard);
+    // The web processes may still be finishing their last writes there.
+    try {
+      if (passed) fs.rmSync(work, { recursive: true, force: true, maxRetries: 10, retryDelay: 300 });
+    } catch (error) {
+      console.log(`left ${work}: ${error.message}`);
+    }
+  })();
+}

@@ -1,0 +1,62 @@
+// Desktop-suite probe: a page script that only a test start adds (KESTU_TEST_INIT_SCRIPT). The
+// suite prepends `const probeUrl = "http://127.0.0.1:<port>";`, the address of its own server.
+// The probe says hello, then fetches the suite's requests for this window and posts the answers:
+//   {op: "state"}                    what the page exposed (store, view) and the document's state
+//   {op: "invoke", cmd, args}        a native command, answered with its parsed JSON
+//   {op: "call", target, method, args}   a function of an exposed object, e.g. a store setter
+(() => {
+  const kind = location.pathname.replace(/^\/+/, "").split("/")[0] || "index";
+  const exposed = new Map();
+  // The page hands its state over through this global when it exists (see web/src/shell/probe.ts).
+  window.__kestuProbe = { expose: (name, read) => exposed.set(name, read) };
+
+  const send = (path, body) =>
+    fetch(`${probeUrl}${path}?window=${kind}`, { method: "POST", body: JSON.stringify(body) });
+  const invoke = (cmd, args = {}) => window.webkit.messageHandlers.ipc.postMessage({ cmd, args });
+  const plain = (value) => JSON.parse(JSON.stringify(value ?? null));
+
+  const state = () => {
+    const out = { visibility: document.visibilityState, ready: document.readyState };
+    for (const [name, read] of exposed) out[name] = plain(read());
+    return out;
+  };
+
+  const run = async (request) => {
+    if (request.op === "state") return state();
+    if (request.op === "invoke") {
+      const answer = await invoke(request.cmd, request.args || {});
+      return answer === undefined || answer === null || answer === "" ? null : JSON.parse(answer);
+    }
+    if (request.op === "call") {
+      const target = exposed.get(request.target)?.();
+      if (!target || typeof target[request.method] !== "function") {
+        throw new Error(`no function ${request.target}.${request.method}`);
+      }
+      return plain(await target[request.method](...(request.args || [])));
+    }
+    throw new Error(`unknown request ${request.op}`);
+  };
+
+  const poll = async () => {
+    try {
+      const response = await fetch(`${probeUrl}/requests?window=${kind}`);
+      for (const request of await response.json()) {
+        let answer;
+        try {
+          answer = { id: request.id, ok: true, value: await run(request) };
+        } catch (error) {
+          answer = { id: request.id, ok: false, error: String(error?.message ?? error) };
+        }
+        await send("/answer", answer);
+      }
+    } catch (error) {
+      console.log(`[probe] ${kind} poll failed: ${error}`);
+    }
+    setTimeout(poll, 100);
+  };
+
+  window.addEventListener("load", () => {
+    send("/hello", { url: location.href }).catch(() => undefined);
+    poll();
+  });
+})();
