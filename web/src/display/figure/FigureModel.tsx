@@ -11,6 +11,7 @@ import { baseTopY, bobOffset, figureBaseGap } from "./placement";
 import { cancelMaterialDisposal, scheduleMaterialDisposal } from "./materialDisposal";
 import { forgetGltf, useFigureGltf } from "./gltfLoading";
 import { useFigureSounds } from "./useFigureSounds";
+import { pagePress } from "../frame/clickClassifier";
 
 export interface FigureAnimations {
   idle?: string;
@@ -103,6 +104,9 @@ export function FigureModel({
   const { playBoing } = useFigureSounds();
   const handleClick = (event: ThreeEvent<MouseEvent>) => {
     event.stopPropagation();
+    // A long press, a drag (a Ctrl-drag turns the figure) or a modified click ends in a click
+    // event too; only a short unmoved press reacts.
+    if (!pagePress.endsInClick(event.nativeEvent)) return;
     if (usePetStore.getState().isInteracting) return;
     setInteracting(true);
     playBoing(0.4);

@@ -10,3 +10,48 @@ export function hasMoved(dx: number, dy: number): boolean {
 export function isClick(elapsedMs: number, moved: boolean): boolean {
   return elapsedMs < clickMaxMs && !moved;
 }
+
+interface PointerPlace {
+  clientX: number;
+  clientY: number;
+}
+
+interface Modifiers {
+  ctrlKey: boolean;
+  shiftKey: boolean;
+}
+
+/**
+ * The page's last primary press, so that every click is judged by the same rule: the figure's own
+ * click handler sees only the click event, which the web view sends after any press and release on
+ * the figure, however long the press or far the pointer went (a Ctrl-drag rotation ends in one too).
+ */
+export class PressTracker {
+  private press: { time: number; x: number; y: number; moved: boolean } | null = null;
+
+  constructor(private readonly now: () => number = () => performance.now()) {}
+
+  down(e: PointerPlace): void {
+    this.press = { time: this.now(), x: e.clientX, y: e.clientY, moved: false };
+  }
+
+  move(e: PointerPlace): void {
+    const p = this.press;
+    if (p && !p.moved && hasMoved(e.clientX - p.x, e.clientY - p.y)) p.moved = true;
+  }
+
+  get moved(): boolean {
+    return this.press?.moved ?? false;
+  }
+
+  /** True for the release or click that ends a short, unmoved press without Ctrl or Shift. */
+  endsInClick(e: PointerPlace & Modifiers): boolean {
+    const p = this.press;
+    if (!p || e.ctrlKey || e.shiftKey) return false;
+    const moved = p.moved || hasMoved(e.clientX - p.x, e.clientY - p.y);
+    return isClick(this.now() - p.time, moved);
+  }
+}
+
+/** The display window's presses, noted by its drag handler, read by the figure's click. */
+export const pagePress = new PressTracker();

@@ -3,15 +3,11 @@ import { PhysicalPosition, type ShellWindow } from "@/shell";
 import { usePetStore } from "@/state/store";
 import { logger } from "@/state/logger";
 import type { EffectiveMode } from "../stage/camera";
-import { hasMoved, isClick } from "./clickClassifier";
+import { pagePress } from "./clickClassifier";
 
 interface Press {
-  time: number;
-  clientX: number;
-  clientY: number;
   screenX: number;
   screenY: number;
-  moved: boolean;
   dragging: boolean;
   draggable: boolean;
   start: { x: number; y: number } | null;
@@ -37,14 +33,12 @@ export function useWindowDrag(
     let press: Press | null = null;
 
     const onDown = (e: PointerEvent) => {
-      if (e.button !== 0 || isIgnoredTarget(e.target)) return;
+      if (e.button !== 0) return;
+      pagePress.down(e);
+      if (isIgnoredTarget(e.target)) return;
       const current: Press = {
-        time: performance.now(),
-        clientX: e.clientX,
-        clientY: e.clientY,
         screenX: e.screenX,
         screenY: e.screenY,
-        moved: false,
         dragging: false,
         draggable: !e.ctrlKey && !e.shiftKey && handle !== null,
         start: null,
@@ -60,10 +54,9 @@ export function useWindowDrag(
     };
 
     const onMove = (e: PointerEvent) => {
+      pagePress.move(e);
       const p = press;
-      if (!p) return;
-      if (!p.moved && hasMoved(e.clientX - p.clientX, e.clientY - p.clientY)) p.moved = true;
-      if (!p.moved || !p.draggable || !handle) return;
+      if (!p || !pagePress.moved || !p.draggable || !handle) return;
       e.preventDefault();
       p.dragging = true;
       if (p.nativeDrag === "none") {
@@ -93,8 +86,7 @@ export function useWindowDrag(
         );
         return;
       }
-      if (mode !== "single" || e.ctrlKey || e.shiftKey || isIgnoredTarget(e.target)) return;
-      if (!isClick(performance.now() - p.time, p.moved)) return;
+      if (mode !== "single" || isIgnoredTarget(e.target) || !pagePress.endsInClick(e)) return;
       // The figure's own click (which also plays its sound) follows this release; start the
       // reaction here only when that did not happen, so one click makes one reaction.
       setTimeout(() => {
