@@ -94,6 +94,7 @@ describe("a click on the figure", () => {
     // A figure without a reaction clip is back at rest at once, so the reaction is seen in its start.
     expect(reactions).toHaveBeenCalledTimes(reacts ? 1 : 0);
     expect(sounds.played).toBe(reacts ? 1 : 0);
+    expect(pagePress.reacted).toBe(reacts); // so the window's own click adds no second one
     stop();
     await renderer.unmount();
   });

@@ -108,6 +108,7 @@ export function FigureModel({
     // event too; only a short unmoved press reacts.
     if (!pagePress.endsInClick(event.nativeEvent)) return;
     if (usePetStore.getState().isInteracting) return;
+    pagePress.markReacted();
     setInteracting(true);
     playBoing(0.4);
     onClick?.();

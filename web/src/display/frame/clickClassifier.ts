@@ -27,12 +27,13 @@ interface Modifiers {
  * the figure, however long the press or far the pointer went (a Ctrl-drag rotation ends in one too).
  */
 export class PressTracker {
-  private press: { time: number; x: number; y: number; moved: boolean } | null = null;
+  private press: { time: number; x: number; y: number; moved: boolean; reacted: boolean } | null =
+    null;
 
   constructor(private readonly now: () => number = () => performance.now()) {}
 
   down(e: PointerPlace): void {
-    this.press = { time: this.now(), x: e.clientX, y: e.clientY, moved: false };
+    this.press = { time: this.now(), x: e.clientX, y: e.clientY, moved: false, reacted: false };
   }
 
   move(e: PointerPlace): void {
@@ -42,6 +43,15 @@ export class PressTracker {
 
   get moved(): boolean {
     return this.press?.moved ?? false;
+  }
+
+  /** Notes that the figure reacted to this press, so that nothing else starts a second reaction. */
+  markReacted(): void {
+    if (this.press) this.press.reacted = true;
+  }
+
+  get reacted(): boolean {
+    return this.press?.reacted ?? false;
   }
 
   /** True for the release or click that ends a short, unmoved press without Ctrl or Shift. */

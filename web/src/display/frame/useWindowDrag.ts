@@ -88,9 +88,11 @@ export function useWindowDrag(
       }
       if (mode !== "single" || isIgnoredTarget(e.target) || !pagePress.endsInClick(e)) return;
       // The figure's own click (which also plays its sound) follows this release; start the
-      // reaction here only when that did not happen, so one click makes one reaction.
+      // reaction here only when that did not happen, so one click makes one reaction. The figure
+      // may already be back at rest (a figure without a reaction clip is at once), so its own mark
+      // on the press tells, not the interaction flag.
       setTimeout(() => {
-        if (!usePetStore.getState().isInteracting) interact();
+        if (!pagePress.reacted && !usePetStore.getState().isInteracting) interact();
       }, 0);
     };
 
