@@ -10,6 +10,7 @@ import { useWindowPlacement } from "./frame/useWindowPlacement";
 import { useWindowDrag } from "./frame/useWindowDrag";
 import { useDisplayContextMenu } from "./frame/useDisplayContextMenu";
 import { useStageOffsetMigration } from "./frame/useStageOffsetMigration";
+import { exposeInteractionCounts } from "./frame/interactionCount";
 
 /** The display window: the transparent stage, its placement, dragging and context menu. */
 export default function DisplayWindowApp() {
@@ -31,6 +32,7 @@ export default function DisplayWindowApp() {
     return () => window.removeEventListener("beforeunload", clear);
   }, []);
   useWindowDrag(mode, interact, handle, savePosition);
+  useEffect(exposeInteractionCounts, []);
   useSettingsSync();
 
   const resetKey = [pet?.id ?? "", pet?.modelPath ?? "", nonce].join(":");

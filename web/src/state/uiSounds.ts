@@ -108,6 +108,13 @@ export function playShape(context: AudioContext, shape: SoundShape, volume?: num
 }
 
 const soundEffectsOn = () => usePetStore.getState().soundEnabled;
+
+let soundsStarted = 0;
+
+/** How many sounds this page has started (the desktop tests read it through their probe). */
+export function startedSoundCount(): number {
+  return soundsStarted;
+}
 const logAudioFailure = (error: unknown) => logger.debug("Audio play failed", error);
 
 /**
@@ -123,6 +130,7 @@ export function useUiSounds(
   const play = useCallback(
     (shape: SoundShape, volume?: number) => {
       if (!isEnabled()) return;
+      soundsStarted++;
       try {
         if (!context.current) {
           const Context = audioContextClass();
