@@ -1,0 +1,152 @@
+// The reference of the display-window bench: a plain GTK window of the display window's kind
+// (transparent, frameless, always on top, fixed size) with one WebKitWebView that loads a
+// minimal page drawing a GLB with three.js and its glTF loader, nothing else.
+//   bench_bare_page <page dir> <three package dir> <model.glb> <width> <height> [css filter]
+// Files are served from disk through a custom scheme, as the application serves its own:
+//   bare://localhost/page/<file>   from the page dir
+//   bare://localhost/three/<file>  from the three package
+//   bare://localhost/model.glb     the model
+// Web data and cache live under XDG_DATA_HOME and XDG_CACHE_HOME, so a fresh folder per run
+// gives a cold start.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Roots {
+  fs::path page;
+  fs::path three;
+  fs::path model;
+};
+
+std::string_view mime_of(const fs::path& file) {
+  const std::string ext = file.extension().string();
+  if (ext == ".html") return "text/html";
+  if (ext == ".js") return "text/javascript";
+  if (ext == ".glb") return "model/gltf-binary";
+  return "application/octet-stream";
+}
+
+// Maps an address of the scheme to a file; an empty path for anything else. Relative parts
+// that climb out of a root are refused.
+fs::path file_for(const Roots& roots, std::string_view path) {
+  auto below = [&](const fs::path& root, std::string_view rest) -> fs::path {
+    const fs::path joined = (root / fs::path(rest)).lexically_normal();
+    const auto [end, ignored] = std::mismatch(root.begin(), root.end(), joined.begin());
+    return end == root.end() ? joined : fs::path();
+  };
+  if (path == "/model.glb") return roots.model;
+  if (path.starts_with("/page/")) return below(roots.page, path.substr(6));
+  if (path.starts_with("/three/")) return below(roots.three, path.substr(7));
+  return {};
+}
+
+void answer(WebKitURISchemeRequest* request, gpointer data) {
+  const auto* roots = static_cast<const Roots*>(data);
+  const fs::path file = file_for(*roots, webkit_uri_scheme_request_get_path(request));
+  std::ifstream in(file, std::ios::binary);
+  if (file.empty() || !in) {
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+    return;
+  }
+  auto* body = new std::string(std::istreambuf_iterator<char>(in), {});
+  GBytes* bytes = g_bytes_new_with_free_func(
+      body->data(), body->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, body);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+  webkit_uri_scheme_response_set_content_type(response, std::string(mime_of(file)).c_str());
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+gboolean clear_background(GtkWidget*, cairo_t* cr, gpointer) {
+  cairo_set_source_rgba(cr, 0, 0, 0, 0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  return FALSE;
+}
+
+fs::path xdg_dir(const char* variable, const char* fallback) {
+  const char* value = std::getenv(variable);
+  return fs::path(value != nullptr && *value != '\0' ? value : fallback) / "bench-bare-page";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 6) {
+    std::fprintf(stderr,
+                 "usage: %s <page dir> <three dir> <model.glb> <width> <height> [css filter]\n",
+                 argv[0]);
+    return 2;
+  }
+  gtk_init(&argc, &argv);
+  const Roots roots{fs::absolute(argv[1]).lexically_normal(),
+                    fs::absolute(argv[2]).lexically_normal(), fs::absolute(argv[3])};
+  const int width = std::atoi(argv[4]);
+  const int height = std::atoi(argv[5]);
+  const std::string filter = argc > 6 ? argv[6] : "";
+
+  const fs::path data = xdg_dir("XDG_DATA_HOME", "/tmp");
+  const fs::path cache = xdg_dir("XDG_CACHE_HOME", "/tmp");
+  WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+      "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
+  g_object_unref(manager);
+  webkit_web_context_register_uri_scheme(context, "bare", answer, const_cast<Roots*>(&roots),
+                                         nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, "bare");
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "bare");
+
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_enable_webgl(settings, TRUE);
+  webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
+
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window), "bare page");
+  gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
+  gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
+  gtk_window_set_keep_above(GTK_WINDOW(window), TRUE);
+  gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window), TRUE);
+  if (GdkVisual* visual = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window))) {
+    gtk_widget_set_visual(window, visual);
+  }
+  gtk_widget_set_app_paintable(window, TRUE);
+  g_signal_connect(window, "draw", G_CALLBACK(clear_background), nullptr);
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+
+  auto* view = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings, nullptr));
+  gtk_widget_set_size_request(GTK_WIDGET(view), width, height);
+  const GdkRGBA clear{0, 0, 0, 0};
+  webkit_web_view_set_background_color(view, &clear);
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+
+  gchar* escaped = g_uri_escape_string(filter.c_str(), nullptr, FALSE);
+  const std::string address = std::string("bare://localhost/page/bare_page.html?filter=") + escaped;
+  g_free(escaped);
+  webkit_web_view_load_uri(view, address.c_str());
+  gtk_widget_show_all(window);
+  gtk_main();
+
+  g_object_unref(settings);
+  g_object_unref(context);
+  return 0;
+}
