@@ -4,11 +4,12 @@ import { exposeToProbe, installShellPageScripts } from "@/shell";
 import { usePetStore } from "@/state/store";
 import { AppRoot } from "./AppRoot";
 import { startBootLoads } from "./bootLoads";
+import { startDisplayPrefetch } from "./displayPrefetch";
 import "./styles.css";
 
 installShellPageScripts();
 exposeToProbe("store", () => usePetStore.getState());
-void startBootLoads();
+startDisplayPrefetch(startBootLoads());
 
 const root = document.getElementById("root");
 if (root) {

@@ -12,6 +12,8 @@ import { useDisplayContextMenu } from "./frame/useDisplayContextMenu";
 import { useStageOffsetMigration } from "./frame/useStageOffsetMigration";
 import { exposeInteractionCounts } from "./frame/interactionCount";
 
+export { prefetchDisplayedFigure } from "./figure/figurePrefetch";
+
 /** The display window: the transparent stage, its placement, dragging and context menu. */
 export default function DisplayWindowApp() {
   const displayMode = usePetStore((s) => s.displayMode);

@@ -6,7 +6,12 @@ export {
   persistedSettingsKeys,
   type AppSettings,
 } from "./settings/appSettings";
-export { persistSettings, readPersistedSettings, settingsStorageKey } from "./settings/persist";
+export {
+  persistSettings,
+  readLocalSettingsCopy,
+  readPersistedSettings,
+  settingsStorageKey,
+} from "./settings/persist";
 export { sanitizeSettings, type SettingsRanges } from "./settings/sanitizeSettings";
 export { legacyValueUpgradesVersion, upgradedStageOffsetY } from "./settings/legacyValues";
 export {

@@ -7,7 +7,6 @@ import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { writeCompressedModels } from "./compressedModels.mjs";
-import { Harness } from "./harness.mjs";
 import {
   alphaGrid,
   displayAnswers,
@@ -15,6 +14,7 @@ import {
   serveLocalFiles,
   shippedModel,
 } from "./displayHost.mjs";
+import { Harness, waitUntil } from "./harness.mjs";
 
 const shipped = ["zibbo-01", "zibbo-02", "zibbo-03", "zibbo-04", "zibbo-05", "zibbo-06"];
 const figureArea = { left: 0.35, top: 0.3, right: 0.65, bottom: 0.8 };
@@ -74,6 +74,56 @@ describe(
           log.calls("get_bundled_model_path").map((c) => c.args),
           [{ petId: "zibbo-02" }],
         );
+      } finally {
+        await context.close();
+      }
+    });
+
+    test("the saved figure's model loads while the boot still waits for the custom-figure list", async () => {
+      // The boot reads the settings only once the list has answered, and the stage's settings
+      // poll a second after it mounts; the figure the settings name must wait for neither: its
+      // file is requested from the settings' local-storage copy before either reads the file.
+      // The stage then uses the path and the file loaded ahead.
+      const settings = { currentPet: { id: "zibbo-03" } };
+      const answers = displayAnswers({ settings, models });
+      let releaseList;
+      const listGate = new Promise((resolve) => (releaseList = resolve));
+      let gated = 0;
+      const { page, context, log } = await harness.open("/pet", {
+        label: "pet",
+        answer: (call) =>
+          call.cmd === "list_custom_figures" && gated++ === 0
+            ? listGate.then(() => answers(call))
+            : answers(call),
+        viewport: { width: 264, height: 330 },
+        prepare: async (p) => {
+          await p.addInitScript((copy) => {
+            window.localStorage.setItem("kestu_pet_settings", copy);
+          }, JSON.stringify(settings));
+          await serveLocalFiles(p, harness.origin);
+        },
+      });
+      try {
+        const modelRequests = (id) =>
+          log.requests.filter((r) => r.startsWith("/__asset__/") && r.includes(id));
+        let settingsReads = 0;
+        await waitUntil(() => {
+          settingsReads = log.calls("load_app_settings").length;
+          return modelRequests("zibbo-03").length > 0;
+        }, "the saved figure's model");
+        assert.equal(settingsReads, 0, "requested before the settings file is read");
+        const listAnswered = () =>
+          log.entries.some((e) => e.type === "resolved" && e.cmd === "list_custom_figures");
+        assert.equal(listAnswered(), false, "the list is still pending");
+        releaseList();
+        await waitForFrames(page, 60);
+        const grid = await alphaGrid(page);
+        assert.ok(opaqueIn(grid, figureArea) > 40, "figure pixels in the middle");
+        assert.equal(modelRequests("zibbo-03").length, 1, "the stage used the file loaded ahead");
+        const located = log
+          .calls("get_bundled_model_path")
+          .filter((c) => c.args.petId === "zibbo-03");
+        assert.equal(located.length, 1, "the stage used the path located ahead");
       } finally {
         await context.close();
       }

@@ -1,9 +1,8 @@
 import { useEffect, useState } from "react";
-import { convertFileSrc, invoke } from "@/shell";
-import { isBundledFigure } from "@/state/registry";
 import { logger } from "@/state/logger";
 import { FigureModel, type FigureAnimations } from "./FigureModel";
-import { isPlainLocalPath, modelPathCommand } from "./modelLocation";
+import { figureModelKind, modelLookup } from "./modelLocation";
+import { takePrefetchedAddress } from "./figurePrefetch";
 import type { DisplayConfig } from "./displayConfig";
 
 export interface FigureModelLoaderProps {
@@ -20,21 +19,22 @@ export interface FigureModelLoaderProps {
 /** Finds the figure's model file through the host, then draws it. */
 export function FigureModelLoader(props: FigureModelLoaderProps) {
   const { petId, fallbackModelPath, sourceKind } = props;
-  const kind = sourceKind ?? (isBundledFigure(petId) ? "bundled" : "downloadable");
+  const kind = figureModelKind(petId, sourceKind);
   const [address, setAddress] = useState<string | null>(null);
 
   useEffect(() => {
     setAddress(null);
-    if (kind !== "custom" && isPlainLocalPath(fallbackModelPath)) {
-      setAddress(convertFileSrc(fallbackModelPath));
+    const lookup = modelLookup(kind, petId, fallbackModelPath);
+    if (!lookup) return;
+    const located = takePrefetchedAddress(lookup) ?? lookup.locate();
+    if (typeof located === "string") {
+      setAddress(located);
       return;
     }
-    const call = modelPathCommand(kind, petId);
-    if (!call) return;
     let current = true;
-    invoke<string | null>(call.command, call.args).then(
-      (path) => {
-        if (current) setAddress(path ? convertFileSrc(path) : null);
+    located.then(
+      (found) => {
+        if (current) setAddress(found);
       },
       (error: unknown) => {
         logger.error("Failed to load local model", error);

@@ -5,8 +5,11 @@ export const dracoDecoderPath = "/draco/";
 
 // Addresses whose load failed: the loader keeps a failure cached, so a retry must drop it first.
 const failedAddresses = new Set<string>();
+// Addresses loaded ahead of their figure that no figure has used yet.
+const unclaimedAddresses = new Set<string>();
 
 export function useFigureGltf(url: string) {
+  unclaimedAddresses.delete(url);
   try {
     return useGLTF(url, dracoDecoderPath, true);
   } catch (thrown) {
@@ -15,13 +18,25 @@ export function useFigureGltf(url: string) {
   }
 }
 
+/** Starts loading a file into the loader's cache, where `useFigureGltf` will find it. */
+export function prefetchGltf(url: string): void {
+  unclaimedAddresses.add(url);
+  useGLTF.preload(url, dracoDecoderPath, true);
+}
+
 /** Drops a loaded (or failed) file so the next render loads it anew. */
 export function forgetGltf(url: string): void {
   useGLTF.clear(url);
   failedAddresses.delete(url);
+  unclaimedAddresses.delete(url);
 }
 
 /** Forgets every failed load, so that a retry really fetches the files again. */
 export function forgetFailedGltfs(): void {
   for (const url of [...failedAddresses]) forgetGltf(url);
+}
+
+/** Drops the files loaded ahead that no figure has used. */
+export function dropUnclaimedGltfs(): void {
+  for (const url of [...unclaimedAddresses]) forgetGltf(url);
 }

@@ -1,4 +1,7 @@
-// Which native command locates a figure's model file, by the figure's kind.
+// Where a figure's model file is: straight from a plain local path, or through the native
+// command for the figure's kind.
+import { convertFileSrc, invoke } from "@/shell";
+import { isBundledFigure } from "@/state/registry";
 
 export type SourceKind = "bundled" | "downloadable" | "custom";
 
@@ -25,4 +28,37 @@ export function modelPathCommand(
     default:
       return null;
   }
+}
+
+/** The figure's kind: its own, else by the catalogue's delivery. */
+export function figureModelKind(petId: string, sourceKind: string | undefined): string {
+  return sourceKind ?? (isBundledFigure(petId) ? "bundled" : "downloadable");
+}
+
+/** What locating one figure's model takes; equal lookups have equal keys. */
+export interface ModelLookup {
+  key: string;
+  /** The address at once, or the host's answer (null: no model); rejects when the command fails. */
+  locate(): string | Promise<string | null>;
+}
+
+/** The lookup of a figure's model; null when its kind has none. */
+export function modelLookup(
+  kind: string,
+  petId: string,
+  fallbackModelPath: string | undefined,
+): ModelLookup | null {
+  if (kind !== "custom" && isPlainLocalPath(fallbackModelPath)) {
+    const address = convertFileSrc(fallbackModelPath);
+    return { key: `address ${address}`, locate: () => address };
+  }
+  const call = modelPathCommand(kind, petId);
+  if (!call) return null;
+  return {
+    key: `${call.command} ${JSON.stringify(call.args)}`,
+    locate: () =>
+      invoke<string | null>(call.command, call.args).then((path) =>
+        path ? convertFileSrc(path) : null,
+      ),
+  };
 }

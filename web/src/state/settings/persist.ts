@@ -34,6 +34,11 @@ export async function readPersistedSettings(): Promise<unknown> {
   } catch {
     // fall back to local storage
   }
+  return readLocalSettingsCopy();
+}
+
+/** The local-storage copy alone, else null: every save writes it just before the file. */
+export function readLocalSettingsCopy(): unknown {
   try {
     const text = storage()?.getItem(settingsStorageKey);
     return text == null ? null : (JSON.parse(text) as unknown);

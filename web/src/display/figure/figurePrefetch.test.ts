@@ -1,0 +1,92 @@
+// @vitest-environment jsdom
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { convertFileSrc } from "@/shell";
+import { installFakeBridge, removeFakeBridge } from "@/shell/testBridge";
+import { settingsStorageKey } from "@/state/settingsPersistence";
+
+const preloaded: string[] = [];
+vi.mock("./gltfLoading", () => ({
+  prefetchGltf: (url: string) => preloaded.push(url),
+  dropUnclaimedGltfs: () => {},
+}));
+
+const { prefetchDisplayedFigure, takePrefetchedAddress } = await import("./figurePrefetch");
+const { modelLookup } = await import("./modelLocation");
+
+const customId = "user-0b6f1c1e-3c4d-4e5f-8a9b-0c1d2e3f4a5b";
+
+const saveLocalCopy = (settings: unknown) =>
+  settings === null
+    ? localStorage.removeItem(settingsStorageKey)
+    : localStorage.setItem(settingsStorageKey, JSON.stringify(settings));
+
+afterEach(() => {
+  preloaded.length = 0;
+  localStorage.clear();
+  removeFakeBridge();
+});
+
+describe("prefetchDisplayedFigure", () => {
+  // Each case: the settings' local-storage copy, then the command the prefetch asks, its arguments, and the
+  // stage's own lookup of the figure (kind, id) that must find the answer.
+  it.each([
+    [
+      "no saved settings: the default figure",
+      null,
+      "get_bundled_model_path",
+      { petId: "zibbo-02" },
+      "bundled",
+      "zibbo-02",
+    ],
+    [
+      "a saved downloadable figure",
+      { currentPet: { id: "vorrith-01" } },
+      "get_local_model_path",
+      { petId: "vorrith-01" },
+      "downloadable",
+      "vorrith-01",
+    ],
+    [
+      "a saved custom figure the registry does not know yet",
+      { currentPet: { id: customId, sourceKind: "custom" } },
+      "get_custom_model_path",
+      { id: customId },
+      "custom",
+      customId,
+    ],
+    [
+      "a showcase of one figure: the single view",
+      { displayMode: "showcase", showcasePetIds: ["zibbo-03"], currentPet: { id: "zibbo-04" } },
+      "get_bundled_model_path",
+      { petId: "zibbo-04" },
+      "bundled",
+      "zibbo-04",
+    ],
+  ] as const)("%s", async (_, settings, command, args, kind, id) => {
+    const path = "/data/models/figure/model.glb";
+    saveLocalCopy(settings);
+    const postMessage = installFakeBridge(() => JSON.stringify(path));
+    await prefetchDisplayedFigure(new Promise(() => {}));
+    // The settings file is left to the boot's own load.
+    expect(postMessage.mock.calls.map(([m]) => [m.cmd, m.args])).toEqual([[command, args]]);
+    expect(preloaded).toEqual([convertFileSrc(path)]);
+
+    // The stage's own lookup of that figure takes the answer once, without asking again.
+    const lookup = modelLookup(kind, id, `/models/${id}/model.glb`);
+    expect(lookup).not.toBeNull();
+    await expect(takePrefetchedAddress(lookup!)).resolves.toBe(convertFileSrc(path));
+    expect(takePrefetchedAddress(lookup!)).toBeUndefined();
+  });
+
+  it("loads nothing for a showcase, nor for a figure without a file", async () => {
+    for (const [settings, path] of [
+      [{ displayMode: "showcase", showcasePetIds: ["zibbo-01", "zibbo-02"] }, "/m.glb"],
+      [{ currentPet: { id: "vorrith-01" } }, null],
+    ] as const) {
+      saveLocalCopy(settings);
+      installFakeBridge(() => JSON.stringify(path));
+      await prefetchDisplayedFigure(new Promise(() => {}));
+    }
+    expect(preloaded).toEqual([]);
+  });
+});
