@@ -15,6 +15,12 @@
 //     await desk.quit(app);                         // exit_app, status 0
 //   });
 //
+// Other helpers: desk.dragWindow(kind, {x, y}, dx, dy), desk.screenshot() (pixel,
+// differingFraction against desk.background, what shows through transparent pixels),
+// desk.waitForStage(), desk.waitForSent(kind, cmd), desk.call(kind, "store", setter, ...args),
+// desk.expectPetPlaceAfterRestart({x, y}), desk.readJson(file in the app data folder).
+// journey(name, body, {monitors: [{x, y, width, height}, ...]}) runs on several monitors (Xvnc).
+//
 // Run one alone: ctest --test-dir build -R desktop_<name> --output-on-failure
 // (or: node tests/desktop/journey-<name>.mjs build/src/vellicor). A failing run keeps its work
 // folder (screenshots, application logs) and prints where it is.
@@ -80,7 +86,10 @@ export function assert(condition, message) {
   if (!condition) throw new Error(message);
 }
 
-/** Presses at (x, y), moves by (dx, dy) in steps as a hand does, and releases. */
+/**
+ * Presses at (x, y), moves by (dx, dy) in steps as a hand does, and releases at once (for a window
+ * drag that must follow the pointer, desk.dragWindow waits for it before the release).
+ */
 export async function dragBy(desk, x, y, dx, dy, steps = 12) {
   await desk.xdo("mousemove", x, y);
   await desk.xdo("mousedown", 1);
@@ -228,6 +237,12 @@ async function setVncLayout(socketPath, monitors) {
     message.writeUInt16BE(m.width, at + 8);
     message.writeUInt16BE(m.height, at + 10);
   });
+  // The server answers a layout with an ExtendedDesktopSize update, which the client must accept.
+  const encodings = Buffer.alloc(8);
+  encodings.writeUInt8(2, 0); // SetEncodings
+  encodings.writeUInt16BE(1, 2);
+  encodings.writeInt32BE(-308, 4); // ExtendedDesktopSize
+  socket.write(encodings);
   socket.write(message);
   return socket;
 }
@@ -253,20 +268,23 @@ export class Desktop {
     // The X server picks a free display number itself and writes it to the descriptor we give.
     // Several monitors need Xvnc (see setVncLayout); one is plain Xvfb.
     const vncSocket = path.join(this.work, "vnc.sock");
+    const serverLog = fs.openSync(path.join(this.work, "x-server.log"), "w");
+    const stdio = ["ignore", "ignore", serverLog, "pipe"];
     const server = this.monitors
       ? spawn(
           "Xvnc",
           ["-displayfd", "3", "-geometry", `${screen.width}x${screen.height}`, "-depth", "24"]
             .concat(["-SecurityTypes", "None", "-rfbport", "-1", "-rfbunixpath", vncSocket])
             .concat(["-nolisten", "tcp"]),
-          { stdio: ["ignore", "ignore", "pipe", "pipe"] },
+          { stdio },
         )
       : spawn(
           "Xvfb",
           ["-displayfd", "3", "-screen", "0", `${screen.width}x${screen.height}x24`]
             .concat(["-nolisten", "tcp"]),
-          { stdio: ["ignore", "ignore", "pipe", "pipe"] },
+          { stdio },
         );
+    fs.closeSync(serverLog);
     this.keep(server);
     note("x server started");
     const number = await readLine(server.stdio[3]);
@@ -383,6 +401,14 @@ export class Desktop {
   invoke(kind, cmd, args = {}) {
     return this.request(kind, { op: "invoke", cmd, args });
   }
+  /** Waits until the display window's stage (its canvas, which takes the wheel) is up; answers its view {yaw, tilt, distance, mode}. */
+  waitForStage() {
+    return waitFor(async () => (await this.state("pet")).view, "the display window's stage", { timeout: 90000 });
+  }
+  /** Waits until the page of the window has sent the command (at least `times` times). */
+  waitForSent(kind, cmd, times = 1) {
+    return waitFor(async () => ((await this.state(kind)).sent[cmd] ?? 0) >= times, `the ${kind} page's ${cmd}`);
+  }
   /** Calls a function of an exposed object, e.g. call("pet", "store", "setDisplayMode", "showcase"). */
   call(kind, target, method, ...args) {
     return this.request(kind, { op: "call", target, method, args });
@@ -416,16 +442,47 @@ export class Desktop {
   /** Waits until the window's geometry passes check, then a second reading agrees (settled). */
   async settledGeometry(kind, check = () => true, what = `the ${kind} window's geometry`) {
     let last;
-    return waitFor(
-      async () => {
-        const now = await this.geometry(kind);
-        const same = last && JSON.stringify(last) === JSON.stringify(now);
-        last = now;
-        return same && check(now) ? now : null;
-      },
-      `${what} (last: ${JSON.stringify(last)})`,
-      { interval: 400 },
-    );
+    try {
+      return await waitFor(
+        async () => {
+          const now = await this.geometry(kind);
+          const same = last && JSON.stringify(last) === JSON.stringify(now);
+          last = now;
+          return same && check(now) ? now : null;
+        },
+        what,
+        { interval: 400 },
+      );
+    } catch (error) {
+      throw new Error(`${error.message}; last: ${JSON.stringify(last)}`);
+    }
+  }
+
+  /**
+   * Drags a window with the mouse: presses at (x, y) inside it (offset from its top-left corner),
+   * moves by (dx, dy) in steps as a hand does and releases once the window has followed (the
+   * page starts the window manager's move only after it has seen the pointer move). Answers the
+   * window's settled geometry.
+   */
+  async dragWindow(kind, { x, y }, dx, dy, steps = 12) {
+    const start = await this.geometry(kind);
+    const [px, py] = [start.x + x, start.y + y];
+    await this.xdo("mousemove", px, py, "mousedown", 1);
+    for (let i = 1; i <= steps; i++) {
+      await this.xdo("mousemove", Math.round(px + (dx * i) / steps), Math.round(py + (dy * i) / steps));
+    }
+    let nudge = 0;
+    const followed = (g) => Math.abs(g.x - (start.x + dx)) <= 2 && Math.abs(g.y - (start.y + dy)) <= 2;
+    await waitFor(async () => {
+      if (followed(await this.geometry(kind))) return true;
+      // A move that started late follows the next motion of the pointer.
+      nudge = 1 - nudge;
+      await this.xdo("mousemove", px + dx + nudge, py + dy);
+      await this.xdo("mousemove", px + dx, py + dy);
+      return false;
+    }, `the ${kind} window following the pointer by ${dx},${dy}`);
+    await this.xdo("mouseup", 1);
+    return this.settledGeometry(kind, followed, `the ${kind} window left where it was dragged`);
   }
 
   /** Runs xdotool with the arguments (numbers allowed) on this display. */
@@ -495,6 +552,21 @@ export class Desktop {
     const code = await Promise.race([app.exited, sleep(30000, { unref: true }).then(() => "still running")]);
     assert(code === 0, `the application ended with ${code}`);
     note("quit");
+  }
+
+  /**
+   * Quits, starts again and checks that the display window opens at the place, judged once the
+   * control panel has shown it as it does when it opens. The application is left running.
+   */
+  async expectPetPlaceAfterRestart({ x, y }) {
+    await this.quit();
+    await this.launch();
+    await this.waitForSent("main", "show_pet_window");
+    const again = await this.settledGeometry("pet", (g) => g.visible);
+    assert(
+      again.x === x && again.y === y,
+      `after a restart the display window opened at ${again.x},${again.y}, not at ${x},${y}`,
+    );
   }
 
   readJson(relative) {

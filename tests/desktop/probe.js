@@ -1,7 +1,8 @@
 // Desktop-suite probe: a page script that only a test start adds (KESTU_TEST_INIT_SCRIPT). The
 // suite prepends `const probeUrl = "http://127.0.0.1:<port>";`, the address of its own server.
 // The probe says hello, then fetches the suite's requests for this window and posts the answers:
-//   {op: "state"}                    what the page exposed (store, view) and the document's state
+//   {op: "state"}                    what the page exposed (store, view), the document's state and
+//                                    how often the page sent each command (sent)
 //   {op: "invoke", cmd, args}        a native command, answered with its parsed JSON
 //   {op: "call", target, method, args}   a function of an exposed object, e.g. a store setter
 (() => {
@@ -10,13 +11,24 @@
   // The page hands its state over through this global when it exists (see web/src/shell/probe.ts).
   window.__kestuProbe = { expose: (name, read) => exposed.set(name, read) };
 
+  // Counts the page's own commands, so that a test can wait until one was sent.
+  const sent = {};
+  const ipc = window.webkit?.messageHandlers?.ipc;
+  const post = ipc?.postMessage.bind(ipc);
+  if (ipc) {
+    ipc.postMessage = (message) => {
+      sent[message?.cmd] = (sent[message?.cmd] ?? 0) + 1;
+      return post(message);
+    };
+  }
+
   const send = (path, body) =>
     fetch(`${probeUrl}${path}?window=${kind}`, { method: "POST", body: JSON.stringify(body) });
-  const invoke = (cmd, args = {}) => window.webkit.messageHandlers.ipc.postMessage({ cmd, args });
+  const invoke = (cmd, args = {}) => post({ cmd, args });
   const plain = (value) => JSON.parse(JSON.stringify(value ?? null));
 
   const state = () => {
-    const out = { visibility: document.visibilityState, ready: document.readyState };
+    const out = { visibility: document.visibilityState, ready: document.readyState, sent };
     for (const [name, read] of exposed) out[name] = plain(read());
     return out;
   };

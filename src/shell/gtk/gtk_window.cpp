@@ -75,7 +75,10 @@ GtkShellWindow::GtkShellWindow(const WindowConfig& config, const WebViewShared& 
   if (shared.application != nullptr) gtk_window_set_application(window_, shared.application);
   gtk_window_set_title(window_, config.title.c_str());
   gtk_window_set_decorated(window_, config.decorations);
-  gtk_window_set_resizable(window_, config.resizable);
+  // A window the user may not resize is still resizable for GTK, held at one size by equal
+  // minimum and maximum hints: GTK sizes a non-resizable window to its content's natural size,
+  // and a web view's natural size never falls below the largest size it has had.
+  gtk_window_set_resizable(window_, TRUE);
   gtk_window_set_keep_above(window_, config.always_on_top);
   gtk_window_set_skip_taskbar_hint(window_, config.skip_taskbar);
   gtk_window_set_skip_pager_hint(window_, config.skip_taskbar);
@@ -115,9 +118,7 @@ GtkShellWindow::GtkShellWindow(const WindowConfig& config, const WebViewShared& 
                                            "settings", shared.settings, "user-content-manager",
                                            content_manager_, nullptr));
   if (!config.resizable) {
-    // A window the user cannot resize takes its size from its content's request.
-    gtk_widget_set_size_request(GTK_WIDGET(web_view_), to_int(config.inner_size.width),
-                                to_int(config.inner_size.height));
+    hold_size(to_int(config.inner_size.width), to_int(config.inner_size.height));
   }
   if (config.transparent) {
     GdkScreen* screen = gtk_widget_get_screen(GTK_WIDGET(window_));
@@ -151,6 +152,7 @@ GtkShellWindow::GtkShellWindow(const WindowConfig& config, const WebViewShared& 
 }
 
 GtkShellWindow::~GtkShellWindow() {
+  stop_move_watch();
   if (content_manager_ != nullptr) {
     g_signal_handlers_disconnect_by_data(content_manager_, this);
   }
@@ -224,9 +226,18 @@ Status GtkShellWindow::set_size(LogicalSize size) {
   if (!alive()) return gone();
   const int width = std::max(1, to_int(size.width));
   const int height = std::max(1, to_int(size.height));
-  if (!resizable_) gtk_widget_set_size_request(GTK_WIDGET(web_view_), width, height);
+  if (!resizable_) hold_size(width, height);
   gtk_window_resize(window_, width, height);
   return {};
+}
+
+void GtkShellWindow::hold_size(int width, int height) {
+  gtk_widget_set_size_request(GTK_WIDGET(web_view_), width, height);
+  GdkGeometry geometry{};
+  geometry.min_width = geometry.max_width = width;
+  geometry.min_height = geometry.max_height = height;
+  gtk_window_set_geometry_hints(window_, nullptr, &geometry,
+                                static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
 }
 
 Status GtkShellWindow::start_dragging() {
@@ -246,7 +257,41 @@ Status GtkShellWindow::start_dragging() {
   }
   gtk_window_begin_move_drag(window_, static_cast<gint>(press.button), to_int(press.x_root),
                              to_int(press.y_root), press.time);
+  watch_move(press.button);
   return {};
+}
+
+// The window manager keeps the pointer to itself while it moves the window, so the page never
+// sees the button's release. The pointer's state is polled instead, and once the button is up
+// the page gets a release of its own, as it would after any other drag.
+void GtkShellWindow::watch_move(guint button) {
+  stop_move_watch();
+  move_button_ = button;
+  move_watch_ = g_timeout_add(50, on_move_watch, this);
+}
+
+void GtkShellWindow::stop_move_watch() {
+  if (move_watch_ != 0) g_source_remove(move_watch_);
+  move_watch_ = 0;
+}
+
+gboolean GtkShellWindow::on_move_watch(gpointer data) {
+  auto* self = static_cast<GtkShellWindow*>(data);
+  if (!self->alive()) {
+    self->move_watch_ = 0;
+    return G_SOURCE_REMOVE;
+  }
+  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(self->window_));
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+  GdkModifierType state{};
+  gdk_device_get_state(pointer, gtk_widget_get_window(GTK_WIDGET(self->window_)), nullptr, &state);
+  const auto held = static_cast<guint>(GDK_BUTTON1_MASK) << (self->move_button_ - 1);
+  if ((static_cast<guint>(state) & held) != 0) return G_SOURCE_CONTINUE;
+  self->move_watch_ = 0;
+  const std::string button = std::to_string(self->move_button_ - 1);
+  (void)self->evaluate_script("window.dispatchEvent(new PointerEvent('pointerup', {button: " +
+                              button + ", isPrimary: true}));");
+  return G_SOURCE_REMOVE;
 }
 
 Status GtkShellWindow::toggle_maximize() {
@@ -401,6 +446,7 @@ gboolean GtkShellWindow::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
 
 void GtkShellWindow::on_destroy(GtkWidget*, gpointer data) {
   auto* self = static_cast<GtkShellWindow*>(data);
+  self->stop_move_watch();
   g_signal_handlers_disconnect_by_data(self->content_manager_, self);
   g_signal_handlers_disconnect_by_data(self->web_view_, self);
   g_signal_handlers_disconnect_by_data(self->window_, self);

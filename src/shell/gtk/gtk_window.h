@@ -76,6 +76,13 @@ class GtkShellWindow final : public Window {
     guint32 time = GDK_CURRENT_TIME;
   };
 
+  // Fixes the size of a window the user may not resize (see the constructor).
+  void hold_size(int width, int height);
+  // Tells the page when a move by the window manager ends (see start_dragging).
+  void watch_move(guint button);
+  void stop_move_watch();
+  static gboolean on_move_watch(gpointer self);
+
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
   static void on_destroy(GtkWidget*, gpointer self);
   static gboolean on_button_press(GtkWidget*, GdkEventButton* event, gpointer self);
@@ -100,6 +107,8 @@ class GtkShellWindow final : public Window {
   WebKitUserContentManager* content_manager_ = nullptr;  // our own reference
   WindowHooks hooks_;
   std::optional<ButtonPress> last_press_;
+  guint move_watch_ = 0;  // timeout source while a window-manager move is under way
+  guint move_button_ = GDK_BUTTON_PRIMARY;
 };
 
 }  // namespace shell::gtk

@@ -37,7 +37,7 @@ function StageContent({ mode }: { mode: EffectiveMode }) {
   const view = useRef({ yaw, tilt, distance });
   view.current = { yaw, tilt, distance };
   const getView = useCallback(() => view.current, []);
-  useEffect(() => exposeToProbe("view", getView), [getView]);
+  useEffect(() => exposeToProbe("view", () => ({ ...getView(), mode })), [getView, mode]);
 
   useEffect(() => {
     setYaw(startYaw);
