@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 
+#include "common/file_system_calls.h"
 #include "common/unique_fd.h"
 
 namespace kestu {
@@ -82,8 +84,15 @@ Result<std::string> read_regular_file(const std::filesystem::path& path, size_t 
 Status sync_directory(const std::filesystem::path& directory) {
   UniqueFd dir{::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
   if (!dir.valid()) return fail(os_error_text(errno));
-  if (::fsync(dir.get()) != 0) return fail(os_error_text(errno));
+  if (file_system_calls().sync_folder(dir.get()) != 0) return fail(os_error_text(errno));
   return {};
+}
+
+void sync_directory_after_change(const std::filesystem::path& directory) {
+  const std::filesystem::path folder = directory.empty() ? "." : directory;
+  if (auto synced = sync_directory(folder); !synced) {
+    std::cerr << "Failed to flush folder " << folder.string() << ": " << synced.error() << "\n";
+  }
 }
 
 Status write_file_atomic(const std::filesystem::path& path, std::string_view bytes,
@@ -111,9 +120,9 @@ Status write_file_atomic(const std::filesystem::path& path, std::string_view byt
     ::unlink(temporary.c_str());
     return fail(os_error_text(error));
   }
-  auto parent = path.parent_path();
-  if (parent.empty()) parent = ".";
-  return sync_directory(parent);
+  // The new file is in place: from here on the write has happened, whatever the flush says.
+  sync_directory_after_change(path.parent_path());
+  return {};
 }
 
 }  // namespace kestu

@@ -35,11 +35,17 @@ Status write_all(int fd, std::string_view bytes);
 
 // Writes a file atomically: a temporary file beside it (created without following a
 // link planted at its name), flushed to disk, renamed over the final name, and the
-// folder flushed so the rename itself survives a crash.
+// folder flushed so the rename itself survives a crash. Once the rename is done the write
+// succeeds: a failed folder flush only goes to standard error.
 Status write_file_atomic(const std::filesystem::path& path, std::string_view bytes,
                          const std::filesystem::path& temporary_path = {});
 
 // Flushes a folder's entries (after a rename or a create inside it).
 Status sync_directory(const std::filesystem::path& directory);
+
+// The same for a change that already stands (a rename or a removal is done): a failure is
+// written to standard error and not answered, since the caller's change happened either way.
+// An empty path means the current folder.
+void sync_directory_after_change(const std::filesystem::path& directory);
 
 }  // namespace kestu

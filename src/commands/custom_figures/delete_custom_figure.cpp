@@ -28,8 +28,8 @@ Status delete_custom_figure(shell::AppHandle& app, const std::string& id) {
   std::error_code error;
   std::filesystem::remove_all(folder, error);
   if (error) return fail(os_error_text(error.value()));
-  if (auto synced = sync_directory(*root); !synced) return synced;
-
+  // The figure is gone: the windows must hear of it even if the flush fails.
+  sync_directory_after_change(*root);
   emit_custom_figures_changed(app);
   return {};
 }

@@ -1,5 +1,5 @@
-#include <fcntl.h>
-#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <iostream>
@@ -10,6 +10,7 @@
 #include "commands/custom_figures/metadata_checks.h"
 #include "commands/custom_figures/store_paths.h"
 #include "common/file_io.h"
+#include "common/file_system_calls.h"
 #include "common/timestamp.h"
 
 namespace kestu::commands {
@@ -19,11 +20,19 @@ namespace {
 // "prepared.json" holds an inspection, whose lists are bounded by the 32 MiB JSON chunk.
 constexpr std::size_t kPreparedImportMaxBytes = 64 * 1024 * 1024;
 
-// Moves the staging folder into place in one rename that never replaces an existing folder
-// (a plain rename would silently replace an empty one).
+// Moves the staging folder into place in one rename that never replaces an existing entry
+// (a plain rename would silently replace an empty folder). Where the file system refuses
+// RENAME_NOREPLACE, the figure's folder is taken by creating it exclusively (EEXIST: taken, as
+// the refused rename would have said) and the staging folder renamed over that empty folder of
+// our own, which replaces it in one step.
 Status rename_into_place(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
-    return fail(os_error_text(errno));
+  if (file_system_calls().rename_noreplace(from.c_str(), to.c_str()) == 0) return {};
+  if (errno != EINVAL) return fail(os_error_text(errno));
+  if (::mkdir(to.c_str(), 0777) != 0) return fail(os_error_text(errno));
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    const int error = errno;
+    ::rmdir(to.c_str());  // the id stays free for the next commit of this import
+    return fail(os_error_text(error));
   }
   return {};
 }
@@ -82,7 +91,7 @@ Result<CustomFigureRecord> save_custom_figure_metadata(shell::AppHandle& app,
     std::cerr << "Failed to remove " << kPreparedImportFile << " of " << record.id << ": "
               << os_error_text(errno) << "\n";
   }
-  (void)sync_directory(*root);
+  sync_directory_after_change(*root);
   emit_custom_figures_changed(app);
   return record;
 }
