@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "commands/custom_figures/staging_folder.h"
 #include "commands/window/window_position.h"
 #include "main/main_window.h"
 #include "main/start_mode.h"
@@ -36,6 +37,8 @@ shell::PhysicalPosition default_corner(const shell::Monitor& screen) {
 
 Status setup_app(shell::AppHandle& app) {
   const StartMode mode = read_start_mode();
+  // Imports staged by an earlier run can never be committed or cancelled now.
+  commands::empty_staging_area(app);
 
   if (auto tray = app.set_tray(tray_config(),
                                [&app](const std::string& item) { on_tray_menu_event(app, item); });

@@ -1,6 +1,7 @@
 #pragma once
-// Runs once when the loop is ready and both configured windows exist: the tray, the display
-// window's size and place, and which window comes up by the start mode.
+// Runs once when the loop is ready and both configured windows exist: the staged imports an
+// earlier run left, the tray, the display window's size and place, and which window comes up by
+// the start mode.
 #include "common/result.h"
 #include "shell/app_handle.h"
 #include "shell/geometry.h"

@@ -1,5 +1,6 @@
 #pragma once
 // Calls a command through the dispatcher, as a page does.
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,34 @@ inline CommandAnswer call_command(shell::AppHandle& app, const std::string& name
   invocation.reply = std::make_unique<Reply>(answer);
   if (!kestu::dispatch_command(invocation)) answer->err = "Command " + name + " not found";
   return *answer;
+}
+
+// Stages the GLB file and commits it as a figure named `name`; answers the figure's id.
+inline std::string import_and_commit(shell::AppHandle& app, const std::filesystem::path& source,
+                                     const std::string& name) {
+  const auto staged =
+      call_command(app, "import_custom_model", {{"sourcePath", source.string()}}).json();
+  return call_command(app, "save_custom_figure_metadata",
+                      {{"operationId", staged["operationId"]},
+                       {"name", name},
+                       {"description", ""},
+                       {"displayConfig", nlohmann::json::object()}})
+      .json()["id"];
+}
+
+inline CommandAnswer export_package(shell::AppHandle& app, const std::string& id,
+                                    const std::filesystem::path& destination) {
+  return call_command(app, "export_custom_figure_package",
+                      {{"id", id}, {"destinationPath", destination.string()}});
+}
+
+// The names in a folder, in the file system's order.
+inline std::vector<std::string> names_in(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename());
+  }
+  return names;
 }
 
 }  // namespace kestu::testing

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+#include <utility>
 
 #include "commands/custom_figures/custom_figure_record.h"
 #include "commands/custom_figures/figure_ids.h"
@@ -13,8 +15,8 @@
 #include "commands/custom_figures/source_file.h"
 #include "commands/custom_figures/store_paths.h"
 #include "common/file_io.h"
+#include "common/file_system_calls.h"
 #include "common/timestamp.h"
-#include "common/uuid.h"
 
 namespace kestu::commands {
 
@@ -35,33 +37,72 @@ Result<OpenFile> open_store_file(const std::filesystem::path& path) {
   return OpenFile{std::move(fd), static_cast<std::uint64_t>(info.st_size)};
 }
 
-// A temporary file beside the destination with a name of its own, created new (never through
-// a link): "<name>.<random>.kestufigure.tmp". Removed again unless the export completes.
+// The package while it is written. Preferably an unnamed file in the destination's folder
+// (O_TMPFILE), which a crash leaves nowhere; where the file system has no unnamed files, the
+// fixed name "<name>.kestufigure.tmp" beside the destination, which the next export to that
+// destination replaces. Either way nothing piles up beside the user's files.
 class TemporaryPackage {
  public:
   static Result<TemporaryPackage> create(const std::filesystem::path& destination) {
-    auto random = new_uuid_v4();
-    if (!random) return fail(random.error());
-    std::filesystem::path path = destination;
-    path.replace_extension();
-    path += "." + random->substr(0, 8) + random->substr(9, 4) + ".kestufigure.tmp";
-    auto fd = create_new_file(path);
-    if (!fd) return fail(fd.error());
-    return TemporaryPackage(std::move(path));
+    std::filesystem::path named = destination;
+    named.replace_extension("kestufigure.tmp");
+    std::filesystem::path folder = destination.parent_path();
+    if (folder.empty()) folder = ".";
+    UniqueFd unnamed(
+        file_system_calls().open_unnamed_file(folder.c_str(), O_RDWR | O_CLOEXEC, kPackageMode));
+    if (unnamed.valid()) return TemporaryPackage(std::move(unnamed), std::move(named), false);
+    if (errno != EOPNOTSUPP && errno != EISDIR) return fail(os_error_text(errno));
+    // A stale file (or a link planted there) goes first; the new one is created, never
+    // followed through a link.
+    ::unlink(named.c_str());
+    UniqueFd fd(
+        ::open(named.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPackageMode));
+    if (!fd.valid()) return fail(os_error_text(errno));
+    return TemporaryPackage(std::move(fd), std::move(named), true);
   }
   TemporaryPackage(TemporaryPackage&& other) noexcept
-      : path_(std::move(other.path_)), armed_(std::exchange(other.armed_, false)) {}
+      : fd_(std::move(other.fd_)),
+        named_(std::move(other.named_)),
+        has_name_(std::exchange(other.has_name_, false)) {}
   TemporaryPackage& operator=(TemporaryPackage&&) = delete;
   ~TemporaryPackage() {
-    if (armed_) ::unlink(path_.c_str());
+    if (has_name_) ::unlink(named_.c_str());
   }
-  const std::filesystem::path& path() const { return path_; }
-  void disarm() { armed_ = false; }
+
+  int fd() const { return fd_.get(); }
+
+  // Flushes the finished package and moves it over the destination, replacing a file there.
+  Status put_in_place(const std::filesystem::path& destination) {
+    if (auto flushed = flush_to_device(fd_.get()); !flushed) return flushed;
+    if (!has_name_) {
+      // The unnamed file gets the fixed name first: a link cannot replace a file, a rename can.
+      ::unlink(named_.c_str());
+      if (!link_unnamed_file(fd_.get(), named_)) return fail(os_error_text(errno));
+      has_name_ = true;
+    }
+    if (fd_.reset() != 0) return fail(os_error_text(errno));
+    if (::rename(named_.c_str(), destination.c_str()) != 0) return fail(os_error_text(errno));
+    has_name_ = false;
+    sync_directory_after_change(destination.parent_path());
+    return {};
+  }
 
  private:
-  explicit TemporaryPackage(std::filesystem::path path) : path_(std::move(path)) {}
-  std::filesystem::path path_;
-  bool armed_ = true;
+  static constexpr mode_t kPackageMode = 0644;
+
+  TemporaryPackage(UniqueFd fd, std::filesystem::path named, bool has_name)
+      : fd_(std::move(fd)), named_(std::move(named)), has_name_(has_name) {}
+
+  // AT_EMPTY_PATH needs a capability that users lack; the descriptor's /proc entry does not.
+  static bool link_unnamed_file(int fd, const std::filesystem::path& name) {
+    if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  }
+
+  UniqueFd fd_;
+  std::filesystem::path named_;
+  bool has_name_ = false;  // the named file exists and is ours to remove
 };
 
 }  // namespace
@@ -111,7 +152,7 @@ Result<std::string> export_custom_figure_package(shell::AppHandle& app, const st
 
   auto temporary = TemporaryPackage::create(destination);
   if (!temporary) return fail(temporary.error());
-  auto archive = create_zip_file(temporary->path());
+  auto archive = create_zip_writer(temporary->fd());
   if (!archive) return fail(archive.error());
   // The model is hashed again while it is copied, so the package can only hold the bytes its
   // manifest's digest describes.
@@ -143,16 +184,7 @@ Result<std::string> export_custom_figure_package(shell::AppHandle& app, const st
     return fail("Custom figure model changed during export");
   }
 
-  UniqueFd written(::open(temporary->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-  if (!written.valid()) return fail(os_error_text(errno));
-  if (auto flushed = flush_to_device(written.get()); !flushed) return fail(flushed.error());
-  written.reset();
-  if (::rename(temporary->path().c_str(), destination.c_str()) != 0) {
-    return fail(os_error_text(errno));
-  }
-  temporary->disarm();
-  std::filesystem::path parent = destination.parent_path();
-  (void)sync_directory(parent.empty() ? std::filesystem::path(".") : parent);
+  if (auto placed = temporary->put_in_place(destination); !placed) return fail(placed.error());
   return destination_path;
 }
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -16,6 +17,14 @@ constexpr zip_uint32_t kRegularFileAttributes = 0100644u << 16;
 
 std::string archive_error_text(zip_t* archive) {
   return zip_error_strerror(zip_get_error(archive));
+}
+
+// The state a source function was created with is its own: freed when libzip frees the source.
+template <class State>
+zip_int64_t free_source_state(State* state) {
+  const std::unique_ptr<State> owned(state);
+  zip_error_fini(&owned->error);
+  return 0;
 }
 
 struct StreamState {
@@ -63,16 +72,79 @@ zip_int64_t stream_source(void* state_pointer, void* data, zip_uint64_t length,
     }
     case ZIP_SOURCE_ERROR:
       return zip_error_to_data(&state->error, data, length);
-    case ZIP_SOURCE_FREE: {
-      const std::unique_ptr<StreamState> owned(state);  // handed to libzip in add_zip_stream
-      zip_error_fini(&owned->error);
-      return 0;
-    }
+    case ZIP_SOURCE_FREE:
+      return free_source_state(state);  // handed to libzip in add_zip_stream
     case ZIP_SOURCE_SUPPORTS:
       return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
                                             ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
     default:
       zip_error_set(&state->error, ZIP_ER_OPNOTSUPP, 0);
+      return -1;
+  }
+}
+
+// The archive's own source: libzip writes the package through it, straight into the caller's
+// file. The file starts empty, so the source answers that no archive exists yet.
+struct FileSink {
+  int fd;
+  std::uint64_t position = 0;
+  std::uint64_t end = 0;
+  zip_error_t error;
+};
+
+zip_int64_t file_sink(void* state_pointer, void* data, zip_uint64_t length,
+                      zip_source_cmd_t command) {
+  auto* sink = static_cast<FileSink*>(state_pointer);
+  switch (command) {
+    case ZIP_SOURCE_STAT:
+      // How libzip learns that it starts a new archive rather than reading one.
+      zip_error_set(&sink->error, ZIP_ER_READ, ENOENT);
+      return -1;
+    case ZIP_SOURCE_BEGIN_WRITE:
+      if (::ftruncate(sink->fd, 0) != 0) {
+        zip_error_set(&sink->error, ZIP_ER_WRITE, errno);
+        return -1;
+      }
+      sink->position = sink->end = 0;
+      return 0;
+    case ZIP_SOURCE_WRITE: {
+      const auto* bytes = static_cast<const char*>(data);
+      for (zip_uint64_t done = 0; done < length;) {
+        const ssize_t wrote = ::pwrite(sink->fd, bytes + done, length - done,
+                                       static_cast<off_t>(sink->position + done));
+        if (wrote < 0) {
+          if (errno == EINTR) continue;
+          zip_error_set(&sink->error, ZIP_ER_WRITE, errno);
+          return -1;
+        }
+        done += static_cast<zip_uint64_t>(wrote);
+      }
+      sink->position += length;
+      sink->end = std::max(sink->end, sink->position);
+      return static_cast<zip_int64_t>(length);
+    }
+    case ZIP_SOURCE_SEEK_WRITE: {
+      const zip_int64_t to =
+          zip_source_seek_compute_offset(sink->position, sink->end, data, length, &sink->error);
+      if (to < 0) return -1;
+      sink->position = static_cast<std::uint64_t>(to);
+      return 0;
+    }
+    case ZIP_SOURCE_TELL_WRITE:
+      return static_cast<zip_int64_t>(sink->position);
+    case ZIP_SOURCE_COMMIT_WRITE:
+    case ZIP_SOURCE_ROLLBACK_WRITE:  // the caller removes the file of a failed export
+      return 0;
+    case ZIP_SOURCE_ERROR:
+      return zip_error_to_data(&sink->error, data, length);
+    case ZIP_SOURCE_FREE:
+      return free_source_state(sink);  // handed to libzip in create_zip_writer
+    case ZIP_SOURCE_SUPPORTS:
+      // libzip writes only to a source that claims the whole writable set; reading, seeking
+      // and removing are never asked of a new archive and are refused below.
+      return ZIP_SOURCE_SUPPORTS_WRITABLE;
+    default:
+      zip_error_set(&sink->error, ZIP_ER_OPNOTSUPP, 0);
       return -1;
   }
 }
@@ -99,16 +171,27 @@ Status add_source(zip_t* archive, std::string_view name, zip_source_t* source,
 
 }  // namespace
 
-Result<ZipArchive> create_zip_file(const std::filesystem::path& path) {
-  int code = 0;
-  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-  if (archive == nullptr) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
+Result<ZipArchive> create_zip_writer(int fd) {
+  auto sink = std::make_unique<FileSink>(FileSink{fd, 0, 0, {}});
+  zip_error_init(&sink->error);
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_function_create(file_sink, sink.get(), &error);
+  if (source == nullptr) {
+    zip_error_fini(&sink->error);
     std::string text = zip_error_strerror(&error);
     zip_error_fini(&error);
     return fail(text);
   }
+  sink.release();  // the source owns it now and frees it on ZIP_SOURCE_FREE
+  zip_t* archive = zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (archive == nullptr) {
+    zip_source_free(source);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return fail(text);
+  }
+  zip_error_fini(&error);
   return ZipArchive(archive);
 }
 

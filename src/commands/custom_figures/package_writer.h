@@ -1,6 +1,6 @@
 #pragma once
-// Writing a figure package with libzip: entries from memory or streamed from an open file,
-// each dated 1980-01-01 00:00:00 and marked as a regular Unix file.
+// Writing a figure package with libzip into an open file: entries from memory or streamed from
+// an open file, each dated 1980-01-01 00:00:00 and marked as a regular Unix file.
 #include <zip.h>
 
 #include <cstdint>
@@ -16,9 +16,10 @@ namespace kestu::commands {
 
 enum class EntryCompression { stored, deflate };
 
-// Opens a new archive at `path` (an empty file the caller created); libzip writes it when the
-// archive is finished.
-Result<ZipArchive> create_zip_file(const std::filesystem::path& path);
+// Opens a new archive written to the open descriptor (an empty file the caller created and
+// keeps open until the archive is finished). libzip writes through it directly, so it makes no
+// temporary file of its own beside the package.
+Result<ZipArchive> create_zip_writer(int fd);
 
 // The bytes must stay alive until the archive is finished.
 Status add_zip_bytes(zip_t* archive, std::string_view name, std::string_view bytes,

@@ -1,5 +1,8 @@
 #include "commands/custom_figures/staging_folder.h"
 
+#include <iostream>
+#include <vector>
+
 #include "commands/custom_figures/store_paths.h"
 #include "common/file_io.h"
 
@@ -23,6 +26,32 @@ StagingFolder::~StagingFolder() {
   if (keep_ || path_.empty()) return;
   std::error_code ignored;  // a failed clean-up must not hide the failure being answered
   std::filesystem::remove_all(path_, ignored);
+}
+
+void empty_staging_area(shell::AppHandle& app) {
+  auto data_dir = app.app_data_dir();
+  if (!data_dir) return;
+  const std::filesystem::path staging = staging_root(*data_dir / kCustomModelsFolder);
+  std::error_code error;
+  // Only a real folder is emptied: a link in its place is not followed out of the store.
+  if (!std::filesystem::is_directory(std::filesystem::symlink_status(staging, error))) return;
+  std::vector<std::filesystem::path> left;
+  for (std::filesystem::directory_iterator it(staging, error), end; !error && it != end;
+       it.increment(error)) {
+    left.push_back(it->path());
+  }
+  if (error) {
+    std::cerr << "Failed to read " << staging.string() << ": " << os_error_text(error.value())
+              << "\n";
+  }
+  for (const auto& path : left) {
+    std::error_code removal;
+    std::filesystem::remove_all(path, removal);
+    if (removal) {
+      std::cerr << "Failed to remove " << path.string() << ": " << os_error_text(removal.value())
+                << "\n";
+    }
+  }
 }
 
 }  // namespace kestu::commands

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/result.h"
+#include "shell/app_handle.h"
 
 namespace kestu::commands {
 
@@ -31,5 +32,10 @@ class StagingFolder {
   std::filesystem::path path_;
   bool keep_ = false;
 };
+
+// Removes every staged import left in custom-models/.staging by an earlier run (one that
+// crashed, or quit with the import wizard open). Only at start-up, while no import can be under
+// way: one instance of the application runs at a time. Failures go to standard error.
+void empty_staging_area(shell::AppHandle& app);
 
 }  // namespace kestu::commands
