@@ -30,9 +30,8 @@ App::App(std::unique_ptr<Backend> backend, AppContext context, AppPaths paths,
       main_thread_(std::this_thread::get_id()),
       workers_(std::make_unique<WorkerPool>(worker_threads)) {
   backend_->set_call_handler([this](IncomingCall call) { handle_call(std::move(call)); });
-  backend_->set_asset_handler([this](const std::string& scheme, const std::string& path) {
-    return handle_asset(scheme, path);
-  });
+  backend_->set_asset_handler(
+      [this](const AssetRequest& request) { return handle_asset(request); });
   backend_->set_window_event_handler([this](const std::string& label, const std::string& event) {
     on_window_event(label, event);
   });
@@ -151,17 +150,17 @@ void App::handle_call(IncomingCall call) {
   }
 }
 
-AssetResponse App::handle_asset(const std::string& scheme, const std::string& path) {
-  if (scheme == kAppScheme) {
-    return serve_app_asset(context_.assets, path, context_.content_security_policy);
+AssetResponse App::handle_asset(const AssetRequest& request) {
+  if (request.scheme == kAppScheme) {
+    return serve_app_asset(context_.assets, request.path, context_.content_security_policy);
   }
-  if (scheme == kAssetScheme) {
+  if (request.scheme == kAssetScheme) {
     ScopeRoots roots;
     if (paths_.resource_dir) roots.resources = *paths_.resource_dir;
     if (paths_.app_data_dir) roots.app_data = *paths_.app_data_dir;
-    return serve_scoped_file(context_.asset_scope, roots, path);
+    return serve_scoped_file(context_.asset_scope, roots, request.path, request.range);
   }
-  return AssetResponse{404, "text/plain", "Not Found", {}};
+  return plain_response(404, "Not Found");
 }
 
 kestu::Result<uint32_t> App::listen(const std::string& window_label, const std::string& event,

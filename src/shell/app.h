@@ -52,7 +52,7 @@ class App final : public AppHandle {
 
   // Entry points of the backend (public for tests).
   void handle_call(IncomingCall call);
-  AssetResponse handle_asset(const std::string& scheme, const std::string& path);
+  AssetResponse handle_asset(const AssetRequest& request);
 
   // Event listeners of the pages (shell commands "plugin:event|listen" / "unlisten").
   kestu::Result<uint32_t> listen(const std::string& window_label, const std::string& event,

@@ -12,10 +12,6 @@ namespace shell {
 
 namespace {
 
-AssetResponse plain(int status, std::string text) {
-  return AssetResponse{status, "text/plain", std::move(text), {}};
-}
-
 const EmbeddedAsset* lookup(std::span<const EmbeddedAsset> table, std::string_view path) {
   for (const auto& asset : table) {
     if (asset.path.size() == path.size() + 1 && asset.path.ends_with(path) &&
@@ -100,12 +96,14 @@ const EmbeddedAsset* find_app_asset(std::span<const EmbeddedAsset> table,
 AssetResponse serve_app_asset(std::span<const EmbeddedAsset> table, std::string_view request_path,
                               std::string_view content_security_policy) {
   auto decoded = percent_decode(request_path);
-  if (!decoded) return plain(400, decoded.error());
+  if (!decoded) return plain_response(400, decoded.error());
   const EmbeddedAsset* asset = find_app_asset(table, *decoded);
-  if (asset == nullptr) return plain(404, "Not Found");
+  if (asset == nullptr) return plain_response(404, "Not Found");
   auto body = brotli_decompress(asset->brotli);
-  if (!body) return plain(500, body.error());
-  AssetResponse response{200, std::string(mime_type_for(asset->path)), std::move(*body), {}};
+  if (!body) return plain_response(500, body.error());
+  AssetResponse response;
+  response.mime_type = mime_type_for(asset->path);
+  response.body = std::move(*body);
   if (response.mime_type == "text/html") {
     response.headers.emplace_back("Content-Security-Policy", std::string(content_security_policy));
   }

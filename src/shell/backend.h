@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "common/unique_fd.h"
 #include "shell/geometry.h"
 #include "shell/window.h"
 
@@ -90,14 +91,42 @@ struct IncomingCall {
   std::unique_ptr<Reply> reply;
 };
 
-// The answer to a request of a page for the app scheme ("kestu://localhost/...") or the asset
-// scheme ("asset://localhost/<percent-encoded absolute path>").
+// A request of a page for the app scheme ("kestu://localhost/...") or the asset scheme
+// ("asset://localhost/<percent-encoded absolute path>"). Requests for another host than
+// "localhost" never reach the handler.
+struct AssetRequest {
+  std::string scheme;  // "kestu" or "asset"
+  // The path as the page wrote it, still percent-encoded, without query or fragment ("/" at
+  // least).
+  std::string path;
+  std::optional<std::string> range;  // the Range header, when the page sent one
+};
+
+// Part of an open file, served in place of a body: the backend reads it as the page consumes it,
+// so a large file is never held in memory, nor read on the main thread.
+struct FileSlice {
+  kestu::UniqueFd fd;
+  std::uint64_t offset = 0;
+  std::uint64_t length = 0;
+};
+
+// The answer to an AssetRequest.
 struct AssetResponse {
   int status = 200;
   std::string mime_type;
   std::string body;
   std::vector<std::pair<std::string, std::string>> headers;  // e.g. Content-Security-Policy
+  std::optional<FileSlice> file;  // when set, the content instead of `body`
 };
+
+// A short text answer, mostly a refusal: plain_response(403, "Forbidden").
+inline AssetResponse plain_response(int status, std::string text) {
+  AssetResponse response;
+  response.status = status;
+  response.mime_type = "text/plain";
+  response.body = std::move(text);
+  return response;
+}
 
 class Backend {
  public:
@@ -114,11 +143,7 @@ class Backend {
   virtual void set_call_handler(CallHandler handler) = 0;
   virtual void set_window_event_handler(WindowEventHandler handler) = 0;
   virtual void set_reopen_handler(ReopenHandler handler) = 0;
-  // scheme: "kestu" or "asset"; path: the request's path as the page wrote it, still
-  // percent-encoded, without query or fragment ("/" at least). Requests for another host than
-  // "localhost" never reach the handler.
-  using AssetHandler =
-      std::function<AssetResponse(const std::string& scheme, const std::string& path)>;
+  using AssetHandler = std::function<AssetResponse(const AssetRequest& request)>;
   virtual void set_asset_handler(AssetHandler handler) = 0;
   // Scripts every page gets at document start, before its own scripts (set before windows exist).
   virtual void add_init_script(std::string script) = 0;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "support/asset_body.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -283,9 +284,13 @@ TEST_F(AppTest, CloseRequestsCloseUnlessAListenerDecides) {
 TEST_F(AppTest, AssetRequestsOfBothSchemesAreServed) {
   root.write("data/models/kestu9/model.glb", "glb");
   root.write("data/app_settings.json", "{}");
-  EXPECT_EQ(
-      h.backend().request("asset", (root.path() / "data/models/kestu9/model.glb").string()).body,
-      "glb");
+  EXPECT_EQ(kestu::testing::asset_body(h.backend().request(
+                "asset", (root.path() / "data/models/kestu9/model.glb").string())),
+            "glb");
+  const auto ranged = h.backend().request(
+      "asset", (root.path() / "data/models/kestu9/model.glb").string(), "bytes=1-");
+  EXPECT_EQ(ranged.status, 206);
+  EXPECT_EQ(kestu::testing::asset_body(ranged), "lb");
   EXPECT_EQ(h.backend().request("asset", (root.path() / "data/app_settings.json").string()).status,
             403);
   // No page is embedded in this app: the app scheme has nothing to serve.

@@ -5,14 +5,19 @@
 #include <brotli/encode.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "support/asset_body.h"
 #include "support/scratch_dir.h"
 
 namespace {
 
+using kestu::testing::asset_body;
 using kestu::testing::ScratchDir;
 namespace fs = std::filesystem;
 
@@ -137,30 +142,43 @@ TEST_F(AssetScope, ServesFilesInsideTheFivePatterns) {
   for (const auto& c : cases) {
     const auto response = serve(c.file.string());
     EXPECT_EQ(response.status, 200) << c.file;
-    EXPECT_EQ(response.body, c.body) << c.file;
+    EXPECT_EQ(asset_body(response), c.body) << c.file;
     EXPECT_EQ(response.mime_type, c.type) << c.file;
   }
-  EXPECT_EQ(serve((data / "models/my%20figure/model.glb").string()).body, "glTF-spaced");
+  EXPECT_EQ(asset_body(serve((data / "models/my%20figure/model.glb").string())), "glTF-spaced");
 }
 
-TEST_F(AssetScope, RefusesEverythingElse) {
+TEST_F(AssetScope, RefusesEverythingOutsideTheScopeAliveOrMissing) {
   const std::string refused[] = {
       (data / "app_settings.json").string(),
+      (data / "missing.json").string(),
       (resources / "icons/secret.png").string(),
+      (resources / "icons/missing.png").string(),
+      (resources / "nothing/here/at/all.mp3").string(),
       (data / "models/../app_settings.json").string(),
       (data / "models/%2E%2E/app_settings.json").string(),
+      (data / "models/../../outside/secret.txt").string(),
+      (data / "models/../missing.json").string(),
       (data / "models/kestu9/settings.glb").string(),  // a link out of the scope
       (data / "models/escape/secret.txt").string(),    // a linked folder out of the scope
+      (data / "models/escape/missing.txt").string(),   // ... to a file that does not exist
       (data / "models").string(),                      // the folder itself
-      (data / "models/kestu9/pipe.glb").string(),      // not a regular file: never opened
+      (data / "models/").string(),
+      (data / "models/kestu9/pipe.glb").string(),  // not a regular file: never opened
       "/etc/passwd",
+      "/etc/no-such-file",
+      "/no/such/folder/file.glb",
+      "/",
   };
   for (const auto& path : refused) {
     const auto response = serve(path);
     EXPECT_EQ(response.status, 403) << path;
     EXPECT_EQ(response.body, "Forbidden") << path;
+    EXPECT_FALSE(response.file) << path;
   }
+  // Inside the scope a missing file is just missing.
   EXPECT_EQ(serve((data / "models/kestu9/missing.glb").string()).status, 404);
+  EXPECT_EQ(serve((data / "models/no-such-figure/model.glb").string()).status, 404);
   EXPECT_EQ(serve("relative/models/a.glb").status, 400);
   EXPECT_EQ(serve((data / "models/a%zz.glb").string()).status, 400);
   EXPECT_EQ(serve((data / "models/a%00.glb").string()).status, 400);
@@ -173,6 +191,84 @@ TEST_F(AssetScope, ALinkStandingInForAPatternFolderDoesNotMoveTheScope) {
   fs::remove_all(resources / "audio");
   fs::create_symlink(root.path() / "outside", resources / "audio");
   EXPECT_EQ(serve((resources / "audio/secret.txt").string()).status, 403);
+  EXPECT_EQ(serve((resources / "audio/missing.txt").string()).status, 403);
+}
+
+std::string header(const shell::AssetResponse& response, std::string_view name) {
+  for (const auto& [key, value] : response.headers) {
+    if (key == name) return value;
+  }
+  return "(none)";
+}
+
+// A 16-byte track: "0123456789abcdef".
+TEST_F(AssetScope, AnswersTheWholeFileOrTheOneRangeAsked) {
+  const auto track = root.write("resources/audio/bgm_candidates/track-02.mp3", "0123456789abcdef");
+  struct Case {
+    std::optional<std::string> range;
+    int status;
+    const char* body;
+    const char* content_range;
+    const char* length;
+  };
+  const Case cases[] = {
+      {std::nullopt, 200, "0123456789abcdef", "(none)", "16"},
+      {"bytes=0-", 206, "0123456789abcdef", "bytes 0-15/16", "16"},
+      {"bytes=4-7", 206, "4567", "bytes 4-7/16", "4"},
+      {"bytes=10-", 206, "abcdef", "bytes 10-15/16", "6"},
+      {"bytes=12-400", 206, "cdef", "bytes 12-15/16", "4"},  // the end is clamped
+      {"bytes=-3", 206, "def", "bytes 13-15/16", "3"},
+      {"bytes=-99", 206, "0123456789abcdef", "bytes 0-15/16", "16"},
+      {"Bytes=15-15", 206, "f", "bytes 15-15/16", "1"},
+      // Ignored headers: the whole file.
+      {"bytes=0-1,4-5", 200, "0123456789abcdef", "(none)", "16"},
+      {"items=0-1", 200, "0123456789abcdef", "(none)", "16"},
+      {"bytes=7-3", 200, "0123456789abcdef", "(none)", "16"},
+      {"bytes=x-3", 200, "0123456789abcdef", "(none)", "16"},
+      {"bytes=", 200, "0123456789abcdef", "(none)", "16"},
+      // Past the end.
+      {"bytes=16-", 416, "Range Not Satisfiable", "bytes */16", "(none)"},
+      {"bytes=400-500", 416, "Range Not Satisfiable", "bytes */16", "(none)"},
+      {"bytes=99999999999999999999999-", 416, "Range Not Satisfiable", "bytes */16", "(none)"},
+      {"bytes=-0", 416, "Range Not Satisfiable", "bytes */16", "(none)"},
+  };
+  for (const auto& c : cases) {
+    const std::string label = c.range.value_or("(no range)");
+    const auto response = shell::serve_scoped_file(scope, roots, track.string(), c.range);
+    EXPECT_EQ(response.status, c.status) << label;
+    EXPECT_EQ(asset_body(response), c.body) << label;
+    EXPECT_EQ(header(response, "Content-Range"), c.content_range) << label;
+    EXPECT_EQ(header(response, "Content-Length"), c.length) << label;
+    if (c.status != 416) {
+      EXPECT_EQ(response.mime_type, "audio/mpeg") << label;
+      EXPECT_EQ(header(response, "Accept-Ranges"), "bytes") << label;
+    }
+  }
+  const auto empty = root.write("data/models/kestu9/empty.glb", "");
+  EXPECT_EQ(shell::serve_scoped_file(scope, roots, empty.string()).status, 200);
+  EXPECT_EQ(shell::serve_scoped_file(scope, roots, empty.string(), "bytes=0-").status, 416);
+  // A range never opens the way past the scope.
+  EXPECT_EQ(
+      shell::serve_scoped_file(scope, roots, (data / "app_settings.json").string(), "bytes=0-")
+          .status,
+      403);
+}
+
+// A large file is answered open: nothing of it is read until the slice is.
+TEST_F(AssetScope, AFileIsAnsweredOpenNotRead) {
+  const auto big = data / "custom-models/user-2/model.glb";
+  fs::create_directories(big.parent_path());
+  {
+    std::ofstream out(big, std::ios::binary);
+    out.seekp((64 << 20) - 1);
+    out.put('!');
+  }
+  const auto response = serve(big.string());
+  ASSERT_TRUE(response.file);
+  EXPECT_TRUE(response.body.empty());
+  EXPECT_EQ(response.file->offset, 0u);
+  EXPECT_EQ(response.file->length, 64u << 20);
+  EXPECT_EQ(::lseek(response.file->fd.get(), 0, SEEK_CUR), 0);
 }
 
 }  // namespace

@@ -89,6 +89,7 @@ class GtkBackend final : public Backend {
     gtk::WebViewShared shared;
     shared.context = web_->context();
     shared.settings = web_->settings();
+    shared.policies = web_->policies();
     shared.application =
         g_application_get_is_registered(G_APPLICATION(application_)) ? application_ : nullptr;
     shared.app_origin = std::string(gtk::kAppScheme) + "://" + gtk::kSchemeHost;

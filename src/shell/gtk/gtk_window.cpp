@@ -114,9 +114,9 @@ GtkShellWindow::GtkShellWindow(const WindowConfig& config, const WebViewShared& 
     }
   }
 
-  web_view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", shared.context,
-                                           "settings", shared.settings, "user-content-manager",
-                                           content_manager_, nullptr));
+  web_view_ = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", shared.context, "settings", shared.settings,
+      "user-content-manager", content_manager_, "website-policies", shared.policies, nullptr));
   if (!config.resizable) {
     hold_size(to_int(config.inner_size.width), to_int(config.inner_size.height));
   }

@@ -23,6 +23,7 @@ struct WindowHooks {
 struct WebViewShared {
   WebKitWebContext* context = nullptr;
   WebKitSettings* settings = nullptr;
+  WebKitWebsitePolicies* policies = nullptr;
   GtkApplication* application = nullptr;
   std::string app_origin;  // e.g. "kestu://localhost"
   const std::vector<std::string>* init_scripts = nullptr;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "shell/gtk/file_slice_stream.h"
+
 namespace shell::gtk {
 
 namespace {
 
-AssetResponse not_found() { return AssetResponse{404, "text/plain", "Not Found", {}}; }
+AssetResponse not_found() { return plain_response(404, "Not Found"); }
 
 bool has_header(const AssetResponse& response, std::string_view name) {
   return std::ranges::any_of(response.headers, [&](const auto& header) {
@@ -38,25 +40,35 @@ WebContext::WebContext(const std::filesystem::path& data_dir,
   webkit_settings_set_enable_webgl(settings_, TRUE);
   webkit_settings_set_media_playback_requires_user_gesture(settings_, FALSE);
   webkit_settings_set_enable_write_console_messages_to_stdout(settings_, console_to_stdout);
+  // The background music starts at launch, without a gesture: the setting above alone still
+  // leaves play() refused, the web view's policies must allow it.
+  policies_ = webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
 }
 
 WebContext::~WebContext() {
+  if (policies_ != nullptr) g_object_unref(policies_);
   if (settings_ != nullptr) g_object_unref(settings_);
   if (context_ != nullptr) g_object_unref(context_);
 }
 
-AssetResponse WebContext::answer(const std::string& scheme, const std::string& uri) const {
+AssetResponse WebContext::answer(WebKitURISchemeRequest* request) const {
   if (!handler_) return not_found();
-  GUri* parsed = g_uri_parse(uri.c_str(), G_URI_FLAGS_ENCODED, nullptr);
+  const std::string scheme = webkit_uri_scheme_request_get_scheme(request);
+  GUri* parsed =
+      g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_ENCODED, nullptr);
   if (parsed == nullptr) return not_found();
   const char* host = g_uri_get_host(parsed);
   const bool local = host != nullptr && g_ascii_strcasecmp(host, kSchemeHost) == 0;
   // The path goes on as the page wrote it, still percent-encoded, without query or fragment.
   const char* raw_path = g_uri_get_path(parsed);
-  const std::string path = raw_path != nullptr && *raw_path != '\0' ? raw_path : "/";
+  AssetRequest asset{scheme, raw_path != nullptr && *raw_path != '\0' ? raw_path : "/", {}};
   g_uri_unref(parsed);
   if (!local) return not_found();
-  AssetResponse response = handler_(scheme, path);
+  SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+  const char* range = headers != nullptr ? soup_message_headers_get_one(headers, "Range") : nullptr;
+  if (range != nullptr) asset.range = range;
+
+  AssetResponse response = handler_(asset);
   // Pages of the app origin fetch assets across schemes (three.js loaders use CORS mode).
   if (scheme == kAssetScheme && !has_header(response, "Access-Control-Allow-Origin")) {
     response.headers.emplace_back("Access-Control-Allow-Origin", "*");
@@ -66,20 +78,32 @@ AssetResponse WebContext::answer(const std::string& scheme, const std::string& u
 
 void WebContext::on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   const auto* self = static_cast<const WebContext*>(data);
-  const AssetResponse asset = self->answer(webkit_uri_scheme_request_get_scheme(request),
-                                           webkit_uri_scheme_request_get_uri(request));
+  AssetResponse asset = self->answer(request);
 
-  GBytes* bytes = g_bytes_new(asset.body.data(), asset.body.size());
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  g_bytes_unref(bytes);
-  WebKitURISchemeResponse* response =
-      webkit_uri_scheme_response_new(stream, static_cast<gint64>(asset.body.size()));
+  // A file is read by WebKit as it goes, off the main thread (the stream's reads run on GLib's
+  // workers); a short body is handed over whole.
+  GInputStream* stream = nullptr;
+  gint64 length = 0;
+  if (asset.file) {
+    length = static_cast<gint64>(asset.file->length);
+    stream = file_slice_stream_new(std::move(*asset.file));
+  } else {
+    GBytes* bytes = g_bytes_new(asset.body.data(), asset.body.size());
+    stream = g_memory_input_stream_new_from_bytes(bytes);
+    g_bytes_unref(bytes);
+    length = static_cast<gint64>(asset.body.size());
+  }
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, length);
   g_object_unref(stream);
   webkit_uri_scheme_response_set_status(response, static_cast<guint>(asset.status), nullptr);
   if (!asset.mime_type.empty()) {
     webkit_uri_scheme_response_set_content_type(response, asset.mime_type.c_str());
   }
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  // Also as a header: without it a fetch answer carries no type (its blob would be untyped).
+  if (!asset.mime_type.empty()) {
+    soup_message_headers_append(headers, "Content-Type", asset.mime_type.c_str());
+  }
   for (const auto& [name, value] : asset.headers) {
     soup_message_headers_append(headers, name.c_str(), value.c_str());
   }

@@ -24,14 +24,16 @@ class WebContext {
 
   WebKitWebContext* context() const { return context_; }
   WebKitSettings* settings() const { return settings_; }
+  WebKitWebsitePolicies* policies() const { return policies_; }
   void set_asset_handler(Backend::AssetHandler handler) { handler_ = std::move(handler); }
 
  private:
   static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self);
-  AssetResponse answer(const std::string& scheme, const std::string& uri) const;
+  AssetResponse answer(WebKitURISchemeRequest* request) const;
 
   WebKitWebContext* context_ = nullptr;
   WebKitSettings* settings_ = nullptr;
+  WebKitWebsitePolicies* policies_ = nullptr;
   Backend::AssetHandler handler_;
 };
 

@@ -90,9 +90,10 @@ std::shared_ptr<CallAnswer> HeadlessBackend::invoke(
   return answer;
 }
 
-AssetResponse HeadlessBackend::request(const std::string& scheme, const std::string& path) {
-  if (!asset_handler_) return AssetResponse{404, "text/plain", "Not Found", {}};
-  return asset_handler_(scheme, path);
+AssetResponse HeadlessBackend::request(const std::string& scheme, const std::string& path,
+                                       std::optional<std::string> range) {
+  if (!asset_handler_) return plain_response(404, "Not Found");
+  return asset_handler_(AssetRequest{scheme, path, std::move(range)});
 }
 
 void HeadlessBackend::request_close(const std::string& label) {

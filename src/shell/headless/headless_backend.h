@@ -68,7 +68,8 @@ class HeadlessBackend final : public Backend {
   std::shared_ptr<CallAnswer> invoke(const std::string& label, std::string message_json,
                                      std::string origin = "kestu://localhost",
                                      std::function<void(const CallAnswer&)> on_answer = {});
-  AssetResponse request(const std::string& scheme, const std::string& path);
+  AssetResponse request(const std::string& scheme, const std::string& path,
+                        std::optional<std::string> range = std::nullopt);
   void request_close(const std::string& label);
   void reopen();
   void click_tray_item(const std::string& item_id);

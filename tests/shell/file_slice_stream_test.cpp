@@ -1,0 +1,82 @@
+#include "shell/gtk/file_slice_stream.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/scratch_dir.h"
+
+namespace {
+
+using kestu::testing::ScratchDir;
+
+struct AsyncRead {
+  GMainLoop* loop = nullptr;
+  std::string bytes;
+  bool failed = false;
+};
+
+// Reads the stream to its end the way WebKit reads a scheme response: asynchronously, on a loop.
+void read_next(GInputStream* stream, AsyncRead* state);
+
+void on_read(GObject* source, GAsyncResult* result, gpointer data) {
+  auto* state = static_cast<AsyncRead*>(data);
+  GError* error = nullptr;
+  GBytes* chunk = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, &error);
+  if (chunk == nullptr) {
+    g_clear_error(&error);
+    state->failed = true;
+    g_main_loop_quit(state->loop);
+    return;
+  }
+  gsize size = 0;
+  const auto* data_bytes = static_cast<const char*>(g_bytes_get_data(chunk, &size));
+  state->bytes.append(data_bytes, size);
+  g_bytes_unref(chunk);
+  if (size == 0) {
+    g_main_loop_quit(state->loop);
+    return;
+  }
+  read_next(G_INPUT_STREAM(source), state);
+}
+
+void read_next(GInputStream* stream, AsyncRead* state) {
+  g_input_stream_read_bytes_async(stream, 5, G_PRIORITY_DEFAULT, nullptr, on_read, state);
+}
+
+TEST(FileSliceStream, ReadsExactlyItsSliceAndClosesTheFile) {
+  ScratchDir dir;
+  const auto file = dir.write("track.mp3", "0123456789abcdef");
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  GInputStream* stream = shell::gtk::file_slice_stream_new({kestu::UniqueFd{fd}, 3, 11});
+
+  AsyncRead state;
+  state.loop = g_main_loop_new(nullptr, FALSE);
+  read_next(stream, &state);
+  g_main_loop_run(state.loop);
+  g_main_loop_unref(state.loop);
+  EXPECT_FALSE(state.failed);
+  EXPECT_EQ(state.bytes, "3456789abcd");
+
+  ASSERT_TRUE(g_input_stream_close(stream, nullptr, nullptr));
+  EXPECT_EQ(::fcntl(fd, F_GETFD), -1);  // the descriptor went with the stream
+  g_object_unref(stream);
+}
+
+TEST(FileSliceStream, AFileThatShrankEndsTheStreamEarly) {
+  ScratchDir dir;
+  const auto file = dir.write("model.glb", "0123456789");
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  GInputStream* stream = shell::gtk::file_slice_stream_new({kestu::UniqueFd{fd}, 4, 100});
+  char buffer[256];
+  gsize got = 0;
+  ASSERT_TRUE(g_input_stream_read_all(stream, buffer, sizeof buffer, &got, nullptr, nullptr));
+  EXPECT_EQ(std::string(buffer, got), "456789");
+  g_object_unref(stream);  // finalising closes the descriptor
+  EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+}
+
+}  // namespace
