@@ -2,6 +2,7 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 
 const calls: string[] = [];
 let finishWatcher: (ok: boolean) => void = () => {};
+let finishSettings: (ok: boolean) => void = () => {};
 
 vi.mock("@/state/customFigureWatcher", () => ({
   startCustomFigureWatcher: () =>
@@ -11,18 +12,39 @@ vi.mock("@/state/customFigureWatcher", () => ({
     }),
 }));
 vi.mock("@/state/settingsPersistence", () => ({
-  hydrateSettingsAtBoot: async () => {
-    calls.push("settings");
-  },
+  hydrateSettingsAtBoot: () =>
+    new Promise<void>((resolve, reject) => {
+      calls.push("settings");
+      finishSettings = (ok) => (ok ? resolve() : reject(new Error("unreadable settings")));
+    }),
 }));
 
 const { startBootLoads } = await import("./bootLoads");
+const { whenSettingsLoaded } = await import("@/state/settingsLoaded");
+const settle = async () => {
+  for (let i = 0; i < 5; i++) await Promise.resolve();
+};
 
 beforeEach(() => {
   calls.length = 0;
 });
 
 describe("startBootLoads", () => {
+  // First: the mark is page-wide and stays set once given.
+  it("tells that the settings were read only once their load has settled, also when it fails", async () => {
+    let loaded = false;
+    void whenSettingsLoaded().then(() => (loaded = true));
+    const done = startBootLoads();
+    finishWatcher(true);
+    await settle();
+    expect(calls).toEqual(["watcher", "settings"]);
+    expect(loaded).toBe(false);
+    finishSettings(false);
+    await done;
+    await settle();
+    expect(loaded).toBe(true);
+  });
+
   it.each([
     ["succeeds", true],
     ["fails", false],
@@ -32,7 +54,10 @@ describe("startBootLoads", () => {
     await Promise.resolve();
     expect(calls).toEqual(["watcher"]);
     finishWatcher(ok);
-    await done;
+    await settle();
     expect(calls).toEqual(["watcher", "settings"]);
+    finishSettings(true);
+    await done;
   });
+
 });

@@ -1,10 +1,12 @@
 import { startCustomFigureWatcher } from "@/state/customFigureWatcher";
+import { markSettingsLoaded } from "@/state/settingsLoaded";
 import { hydrateSettingsAtBoot } from "@/state/settingsPersistence";
 
 /**
  * Starts the custom-figure list and, once that start has settled either way, the settings load.
  * The settings loader looks figures up in the registry, so it must see the custom figures first.
- * Nothing waits for the returned promise; it never rejects.
+ * Nothing waits for the returned promise; it never rejects. Once the settings load has settled,
+ * `whenSettingsLoaded` resolves.
  */
 export function startBootLoads(): Promise<void> {
   const settled = async (start: () => Promise<void>) => {
@@ -14,5 +16,7 @@ export function startBootLoads(): Promise<void> {
       // Both loads report their own failures.
     }
   };
-  return settled(startCustomFigureWatcher).then(() => settled(hydrateSettingsAtBoot));
+  return settled(startCustomFigureWatcher)
+    .then(() => settled(hydrateSettingsAtBoot))
+    .then(markSettingsLoaded);
 }

@@ -1,9 +1,10 @@
-// The control panel's background music in Chromium: the stored track is played from the file the
-// host names, through the page's local-file addresses; a missing file plays nothing.
+// The control panel's background music in Chromium: the stored track is read from the file the host
+// names, through the page's local-file addresses, and played from a blob: copy; a missing file plays
+// nothing.
 import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
+import { after, before, beforeEach, describe, test } from "node:test";
 import { Harness } from "./harness.mjs";
 import { repoDir } from "./displayHost.mjs";
 
@@ -33,7 +34,9 @@ function answers(state = { missing: false }) {
   };
 }
 
-// Serves local files as audio and records what the page does with its media elements.
+// Serves local files as audio and records what the page does with its media elements; `fetched`
+// collects the local-file addresses the page read.
+const fetched = [];
 async function prepare(page) {
   const origin = harness.origin;
   await page.addInitScript((base) => {
@@ -49,6 +52,7 @@ async function prepare(page) {
     };
   }, origin + assetPrefix);
   await page.route(`${origin}${assetPrefix}**`, async (route) => {
+    fetched.push(route.request().url());
     const encoded = new URL(route.request().url()).pathname.slice(assetPrefix.length);
     try {
       const body = await readFile(decodeURIComponent(encoded));
@@ -59,7 +63,14 @@ async function prepare(page) {
   });
 }
 
+const trackAddress = (id) =>
+  `${harness.origin}${assetPrefix}${encodeURIComponent(path.join(musicDir, id))}`;
+
 describe("background music", () => {
+  beforeEach(() => {
+    fetched.length = 0;
+  });
+
   test("plays the stored track from the installed file and pauses from the quick switch", async () => {
     const { page, context, log } = await harness.open("/main", {
       label: "main",
@@ -72,11 +83,8 @@ describe("background music", () => {
         log.calls("get_bundled_audio_path").map((call) => call.args),
         [{ trackId: "track-04.mp3" }],
       );
-      const played = await page.evaluate(() => window.__music.plays[0]);
-      assert.equal(
-        played,
-        `${harness.origin}${assetPrefix}${encodeURIComponent(path.join(musicDir, "track-04.mp3"))}`,
-      );
+      assert.match(await page.evaluate(() => window.__music.plays[0]), /^blob:/);
+      assert.deepEqual(fetched, [trackAddress("track-04.mp3")]);
       // Headless Chromium lets media start without a gesture; the file decodes and runs.
       await page.waitForFunction(() => window.__music.element.currentTime > 0);
 
@@ -113,9 +121,10 @@ describe("background music", () => {
       await page.getByRole("button", { name: "Play background music" }).click();
       await page.waitForFunction(() => window.__music.element && !window.__music.element.paused);
       assert.equal(log.calls("get_bundled_audio_path").length, 2, "the failure was not kept");
-      assert.deepEqual(await page.evaluate(() => window.__music.plays), [
-        `${harness.origin}${assetPrefix}${encodeURIComponent(path.join(musicDir, "track-04.mp3"))}`,
-      ]);
+      const plays = await page.evaluate(() => window.__music.plays);
+      assert.equal(plays.length, 1);
+      assert.match(plays[0], /^blob:/);
+      assert.deepEqual(fetched, [trackAddress("track-04.mp3")]);
       assert.deepEqual(
         log.console.filter((m) => m.type === "pageerror"),
         [],

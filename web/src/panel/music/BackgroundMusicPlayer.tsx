@@ -1,5 +1,5 @@
-// The control panel's background music. Draws nothing; it plays from mount to unmount, also while
-// the window is hidden.
+// The control panel's background music. Draws nothing; it plays from mount (once the saved settings
+// have loaded) to unmount, also while the window is hidden.
 import { useEffect } from "react";
 import { usePetStore } from "@/state/store";
 import { BackgroundMusicPlayerCore } from "./musicPlayer";
@@ -7,7 +7,7 @@ import { BackgroundMusicPlayerCore } from "./musicPlayer";
 export function BackgroundMusicPlayer() {
   useEffect(() => {
     const player = new BackgroundMusicPlayerCore(usePetStore);
-    player.start();
+    void player.start();
     return () => player.stop();
   }, []);
   return null;

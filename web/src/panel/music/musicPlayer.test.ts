@@ -62,18 +62,20 @@ let audio: FakeAudio;
 let player: BackgroundMusicPlayerCore;
 let created: number;
 
-function startPlayer(deps: Partial<MusicPlayerDeps> = {}): BackgroundMusicPlayerCore {
+/** Starts a player whose saved settings are already loaded (unless `deps` says otherwise). */
+async function startPlayer(deps: Partial<MusicPlayerDeps> = {}): Promise<void> {
   player = new BackgroundMusicPlayerCore(store, {
     createElement: () => {
       created += 1;
       return audio as unknown as MusicElement;
     },
     resolveUrl: async (trackId) => urlOf(trackId),
+    loadSource: async (url) => ({ src: url, release: () => {} }),
     baseUrl: () => base,
+    settingsLoaded: () => Promise.resolve(),
     ...deps,
   });
-  player.start();
-  return player;
+  await player.start();
 }
 
 function storedTrack() {
@@ -100,7 +102,7 @@ describe("BackgroundMusicPlayerCore", () => {
       backgroundMusicTrackIndex: 2,
       backgroundMusicVolume: 0.4,
     });
-    startPlayer();
+    await startPlayer();
     await flush();
     expect(audio.src).toBe(urlOf("track-07.mp3"));
     expect([audio.loop, audio.preload, audio.volume, audio.paused]).toEqual([
@@ -114,15 +116,57 @@ describe("BackgroundMusicPlayerCore", () => {
     expect(created).toBe(1);
   });
 
+  it("waits for the saved settings: music saved as off never sounds, music saved as on starts then", async () => {
+    for (const savedOn of [false, true]) {
+      let loaded: () => void = () => {};
+      const starting = startPlayer({
+        settingsLoaded: () => new Promise<void>((resolve) => (loaded = resolve)),
+      });
+      await flush();
+      // The store still holds its defaults (music on) while the load is on its way.
+      expect([created, audio.playCalls]).toEqual([0, 0]);
+      store.setState({
+        backgroundMusicEnabled: savedOn,
+        backgroundMusicTrackId: "track-02.mp3",
+        backgroundMusicTrackIndex: 1,
+        backgroundMusicVolume: 0.5,
+      });
+      loaded();
+      await starting;
+      await flush();
+      if (savedOn) {
+        expect([audio.src, audio.volume, audio.paused]).toEqual([urlOf("track-02.mp3"), 0.5, false]);
+      } else {
+        expect([created, audio.playCalls]).toEqual([0, 0]);
+      }
+      player.stop();
+    }
+  });
+
+  it("does nothing once stopped before the saved settings arrived", async () => {
+    let loaded: () => void = () => {};
+    const starting = startPlayer({
+      settingsLoaded: () => new Promise<void>((resolve) => (loaded = resolve)),
+    });
+    player.stop();
+    loaded();
+    await starting;
+    await flush();
+    expect(created).toBe(0);
+    store.getState().setBackgroundMusicTrackIndex(5);
+    await flush();
+    expect(created).toBe(0);
+  });
+
   it("plays nothing and creates no element at mount with music off", async () => {
     store.setState({ backgroundMusicEnabled: false });
-    startPlayer();
+    await startPlayer();
     await flush();
     expect(created).toBe(0);
   });
 
   it("resumes the same track where it was paused when music goes off and on", async () => {
-    startPlayer();
+    await startPlayer();
     await flush();
     audio.currentTime = 42;
     store.getState().setBackgroundMusicEnabled(false);
@@ -136,7 +180,7 @@ describe("BackgroundMusicPlayerCore", () => {
   });
 
   it("only loads, rewound, a track chosen while music is off, and plays it from the start when on", async () => {
-    startPlayer();
+    await startPlayer();
     await flush();
     audio.currentTime = 30;
     store.getState().setBackgroundMusicEnabled(false);
@@ -163,7 +207,7 @@ describe("BackgroundMusicPlayerCore", () => {
       backgroundMusicTrackIndex: from,
       backgroundMusicTrackId: `track-${String(from + 1).padStart(2, "0")}.mp3`,
     });
-    startPlayer({ random });
+    await startPlayer({ random });
     await flush();
     audio.currentTime = 200;
     audio.finish();
@@ -175,7 +219,7 @@ describe("BackgroundMusicPlayerCore", () => {
   });
 
   it("follows a play-mode change at the next end, and plays nothing after an end once music is off", async () => {
-    startPlayer();
+    await startPlayer();
     await flush();
     store.getState().setBackgroundMusicPlayMode("sequential");
     audio.finish();
@@ -190,21 +234,21 @@ describe("BackgroundMusicPlayerCore", () => {
 
   it("plays the wrapped index when the stored id is unknown and rewrites both", async () => {
     store.setState({ backgroundMusicTrackId: "lost.mp3", backgroundMusicTrackIndex: 12 });
-    startPlayer();
+    await startPlayer();
     await flush();
     expect(audio.src).toBe(urlOf("track-03.mp3"));
     expect(storedTrack()).toEqual([2, "track-03.mp3"]);
   });
 
   it("loads only the newest of two quick track changes, whatever order the addresses arrive in", async () => {
-    startPlayer();
+    await startPlayer();
     await flush();
     const pending = new Map<string, (url: string) => void>();
     const resolveUrl = (trackId: string) =>
       new Promise<string>((resolve) => pending.set(trackId, resolve));
     player.stop();
     audio = new FakeAudio();
-    startPlayer({ resolveUrl });
+    await startPlayer({ resolveUrl });
     pending.get("track-04.mp3")?.(urlOf("track-04.mp3"));
     await flush();
     store.getState().setBackgroundMusicTrackIndex(5);
@@ -220,7 +264,7 @@ describe("BackgroundMusicPlayerCore", () => {
 
   it("does not start a track whose address arrives after music was switched off", async () => {
     let release: (url: string) => void = () => {};
-    startPlayer({ resolveUrl: () => new Promise<string>((resolve) => (release = resolve)) });
+    await startPlayer({ resolveUrl: () => new Promise<string>((resolve) => (release = resolve)) });
     store.getState().setBackgroundMusicEnabled(false);
     release(urlOf("track-04.mp3"));
     await flush();
@@ -233,7 +277,7 @@ describe("BackgroundMusicPlayerCore", () => {
       if (missing) throw new Error(`Bundled background music is missing: ${trackId}`);
       return urlOf(trackId);
     });
-    startPlayer({ resolveUrl });
+    await startPlayer({ resolveUrl });
     await flush();
     expect([audio.src, audio.playCalls]).toEqual(["", 0]);
     store.getState().setBackgroundMusicEnabled(false);
@@ -247,7 +291,7 @@ describe("BackgroundMusicPlayerCore", () => {
   it("logs a refused start and leaves the element paused", async () => {
     const warn = vi.spyOn(logger, "warn").mockImplementation(() => {});
     audio.refusePlay = true;
-    startPlayer();
+    await startPlayer();
     await flush();
     expect(audio.paused).toBe(true);
     expect(warn).toHaveBeenCalledWith(
@@ -256,8 +300,45 @@ describe("BackgroundMusicPlayerCore", () => {
     );
   });
 
+  it("plays each track from its own copy and releases the old copy on each change and at stop", async () => {
+    const copies: string[] = [];
+    const released: string[] = [];
+    const pending: (() => void)[] = [];
+    let hold = false;
+    const loadSource = async (url: string) => {
+      const src = `blob:${base}/${copies.length}`;
+      copies.push(url);
+      if (hold) await new Promise<void>((resolve) => pending.push(resolve));
+      return { src, release: () => released.push(src) };
+    };
+    await startPlayer({ loadSource });
+    await flush();
+    expect([audio.src, copies]).toEqual([`blob:${base}/0`, [urlOf("track-04.mp3")]]);
+    // Off and on again: the same copy goes on playing.
+    store.getState().setBackgroundMusicEnabled(false);
+    store.getState().setBackgroundMusicEnabled(true);
+    await flush();
+    expect([copies.length, released]).toEqual([1, []]);
+    store.getState().setBackgroundMusicTrackIndex(6);
+    await flush();
+    expect([audio.src, released]).toEqual([`blob:${base}/1`, [`blob:${base}/0`]]);
+    // A copy that a newer change overtook is released at once, never played.
+    hold = true;
+    store.getState().setBackgroundMusicTrackIndex(1);
+    await flush();
+    store.getState().setBackgroundMusicTrackIndex(2);
+    await flush();
+    expect(copies.length).toBe(4);
+    pending.forEach((resolve) => resolve());
+    await flush();
+    expect(audio.src).toBe(`blob:${base}/3`);
+    expect(released).toEqual([`blob:${base}/0`, `blob:${base}/2`, `blob:${base}/1`]);
+    player.stop();
+    expect(released).toEqual([`blob:${base}/0`, `blob:${base}/2`, `blob:${base}/1`, `blob:${base}/3`]);
+  });
+
   it("applies a volume change at once and to later tracks", async () => {
-    startPlayer();
+    await startPlayer();
     await flush();
     store.getState().setBackgroundMusicVolume(0.25);
     expect(audio.volume).toBe(0.25);
@@ -268,13 +349,13 @@ describe("BackgroundMusicPlayerCore", () => {
 
   it("releases the file when stopped, and an address arriving later changes nothing", async () => {
     let release: (url: string) => void = () => {};
-    startPlayer();
+    await startPlayer();
     await flush();
     player.stop();
     expect([audio.src, audio.paused, audio.currentTime, audio.loads]).toEqual(["", true, 0, 2]);
 
     audio = new FakeAudio();
-    startPlayer({ resolveUrl: () => new Promise<string>((resolve) => (release = resolve)) });
+    await startPlayer({ resolveUrl: () => new Promise<string>((resolve) => (release = resolve)) });
     player.stop();
     release(urlOf("track-04.mp3"));
     await flush();

@@ -2,8 +2,10 @@
 // tracks, driven by the music settings of the store. The newest load request always wins.
 import type { BackgroundMusicPlayMode, PetState } from "@/state/store";
 import { logger } from "@/state/logger";
+import { whenSettingsLoaded } from "@/state/settingsLoaded";
 import { bgmTracks, storedTrackIndex, wrapTrackIndex } from "./bgmTracks";
 import { resolveBundledAudioUrl } from "./resolveBundledAudioUrl";
+import { loadTrackSource, type TrackSource } from "./trackSource";
 
 /** The part of an audio element the player uses. */
 export type MusicElement = Pick<
@@ -42,27 +44,37 @@ export interface MusicSettingsStore {
 export interface MusicPlayerDeps {
   createElement: () => MusicElement;
   resolveUrl: (trackId: string, src: string) => Promise<string>;
+  /** What the element plays for a track's address (inside the shell a blob: copy of the file). */
+  loadSource: (url: string) => Promise<TrackSource>;
   /** Uniform in [0, 1), for the shuffle mode. */
   random: () => number;
   /** The page's address, against which the element's source is compared. */
   baseUrl: () => string;
+  /** Resolves once the saved settings are in the store; the player does nothing before. */
+  settingsLoaded: () => Promise<void>;
 }
 
 const defaultDeps: MusicPlayerDeps = {
   createElement: () => new Audio(),
   resolveUrl: resolveBundledAudioUrl,
+  loadSource: loadTrackSource,
   random: Math.random,
   baseUrl: () => window.location.href,
+  settingsLoaded: whenSettingsLoaded,
 };
 
 export class BackgroundMusicPlayerCore {
   private readonly deps: MusicPlayerDeps;
   private element: MusicElement | null = null;
-  private volume: number;
-  private position: number;
-  private playMode: BackgroundMusicPlayMode;
+  /** The track address the element holds (absolute), and what it plays for it. */
+  private heldUrl: string | null = null;
+  private heldSource: TrackSource | null = null;
+  private volume = 1;
+  private position = 0;
+  private playMode: BackgroundMusicPlayMode = "repeat-one";
   private requests = 0;
   private unsubscribe: (() => void) | null = null;
+  private running = false;
   private readonly onEnded = () => this.handleEnded();
 
   constructor(
@@ -70,22 +82,34 @@ export class BackgroundMusicPlayerCore {
     deps: Partial<MusicPlayerDeps> = {},
   ) {
     this.deps = { ...defaultDeps, ...deps };
-    const settings = store.getState();
+    this.takeSettings(store.getState());
+  }
+
+  private takeSettings(settings: MusicSettings): void {
     this.volume = settings.backgroundMusicVolume;
     this.position = wrapTrackIndex(settings.backgroundMusicTrackIndex);
     this.playMode = settings.backgroundMusicPlayMode;
   }
 
-  /** Follows the store from now on; starts playing when music is on. */
-  start(): void {
-    if (this.unsubscribe) return;
-    this.unsubscribe = this.store.subscribe((state, previous) => this.react(state, previous));
+  /**
+   * Follows the store once the saved settings have loaded, and then starts playing when music is
+   * on: the store's defaults (music on) must not sound for a moment when music was saved as off.
+   * Resolves when the player follows the store.
+   */
+  async start(): Promise<void> {
+    if (this.running) return;
+    this.running = true;
+    await this.deps.settingsLoaded();
+    if (!this.running || this.unsubscribe) return;
     const settings = this.store.getState();
+    this.takeSettings(settings);
+    this.unsubscribe = this.store.subscribe((state, previous) => this.react(state, previous));
     if (settings.backgroundMusicEnabled) void this.play(storedTrackIndex(settings), false);
   }
 
   /** Stops following the store and releases the file. */
   stop(): void {
+    this.running = false;
     this.unsubscribe?.();
     this.unsubscribe = null;
     // A load still waiting for its address must not touch the released element.
@@ -98,6 +122,13 @@ export class BackgroundMusicPlayerCore {
     element.removeAttribute("src");
     element.load();
     this.element = null;
+    this.letGoOfSource();
+  }
+
+  private letGoOfSource(): void {
+    this.heldSource?.release();
+    this.heldSource = null;
+    this.heldUrl = null;
   }
 
   /** The position of the track the element holds (or will hold). */
@@ -149,11 +180,21 @@ export class BackgroundMusicPlayerCore {
     const url = await this.deps.resolveUrl(track.id, track.src);
     if (request !== this.requests) return null;
 
-    if (element.src !== new URL(url, this.deps.baseUrl()).href) {
+    const address = new URL(url, this.deps.baseUrl()).href;
+    if (this.heldUrl !== address) {
+      const source = await this.deps.loadSource(url);
+      if (request !== this.requests) {
+        source.release();
+        return null;
+      }
       element.pause();
-      element.src = url;
+      element.src = source.src;
       element.currentTime = 0;
       element.load();
+      // The element has let go of the previous track's copy.
+      this.letGoOfSource();
+      this.heldSource = source;
+      this.heldUrl = address;
     } else if (rewind) {
       element.currentTime = 0;
     }
