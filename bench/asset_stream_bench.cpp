@@ -1,0 +1,211 @@
+// Serves a 200 MiB custom figure through the asset scheme of the real application (GTK backend,
+// WebKitGTK) while the control panel's page reads it with fetch and, all along, times command
+// round trips. Prints the host's resident-set growth during the transfer and the worst round
+// trip, beside `cat` reading the same file to /dev/null.
+//   bench_asset_stream [path to vellicor]   (default: the build tree's src/vellicor)
+// Needs an X display; without one it starts itself again under xvfb-run and a D-Bus session.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench_util.h"
+#include "support/scratch_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint64_t kFigureBytes = 200ull << 20;
+constexpr const char* kFigureId = "user-6f1c2a4e-8b3d-4c5e-9f70-1a2b3c4d5e6f";
+
+// The page's side: read the figure to its end, a command every 20 ms meanwhile, then quit.
+std::string probe_script(const fs::path& figure) {
+  return R"JS((() => {
+  if (!location.pathname.startsWith("/main")) return;
+  const invoke = (cmd, args = {}) => window.webkit.messageHandlers.ipc.postMessage({ cmd, args });
+  const say = (text) => console.log(`[bench] ${text}`);
+  window.addEventListener("load", () => setTimeout(async () => {
+    const url = "asset://localhost/" + encodeURIComponent()JS" +
+         nlohmann::json(figure.string()).dump() + R"JS();
+    let worst = 0, trips = 0, busy = false, reading = true;
+    const trip = async () => {
+      if (busy || !reading) return;
+      busy = true;
+      const began = performance.now();
+      await invoke("load_window_position");
+      if (reading) { worst = Math.max(worst, performance.now() - began); trips += 1; }
+      busy = false;
+    };
+    say("start");
+    const began = performance.now();
+    const timer = setInterval(trip, 20);
+    let bytes = 0;
+    try {
+      const response = await fetch(url);
+      const reader = response.body.getReader();
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        bytes += value.length;
+      }
+    } catch (error) {
+      say(`failed ${error}`);
+    }
+    reading = false;
+    clearInterval(timer);
+    say(`done ${bytes} ${(performance.now() - began).toFixed(1)} ${worst.toFixed(1)} ${trips}`);
+    invoke("exit_app");
+  }, 3000));
+})();
+)JS";
+}
+
+std::uint64_t rss_kib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      std::uint64_t kib = 0;
+      status >> kib;
+      return kib;
+    }
+  }
+  return 0;
+}
+
+struct Run {
+  std::uint64_t bytes = 0;
+  double transfer_ms = 0;
+  double worst_trip_ms = 0;
+  int trips = 0;
+  double rss_growth_mib = 0;
+};
+
+Run run_application(const fs::path& app, const fs::path& home, const fs::path& probe) {
+  int out[2];
+  if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(out[1], 1);
+    ::dup2(out[1], 2);
+    ::close(out[0]);
+    ::close(out[1]);
+    ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
+    ::setenv("KESTU_SMOKE_INIT_SCRIPT", probe.c_str(), 1);
+    ::unsetenv("KESTU_START_MODE");
+    ::execl(app.c_str(), app.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(out[1]);
+
+  std::atomic<bool> sampling{false};
+  std::atomic<std::uint64_t> baseline{0};
+  std::atomic<std::uint64_t> peak{0};
+  std::atomic<bool> finished{false};
+  std::thread sampler([&] {
+    while (!finished) {
+      if (sampling) {
+        const std::uint64_t now = rss_kib(pid);
+        if (now > peak) peak = now;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+
+  Run run;
+  FILE* lines = ::fdopen(out[0], "r");
+  char buffer[4096];
+  bool done = false;
+  while (std::fgets(buffer, sizeof buffer, lines) != nullptr) {
+    const std::string line = buffer;
+    if (line.find("[bench] start") != std::string::npos) {
+      baseline = rss_kib(pid);
+      peak = baseline.load();
+      sampling = true;
+    } else if (const auto at = line.find("[bench] done "); at != std::string::npos) {
+      sampling = false;
+      std::sscanf(line.c_str() + at + 13, "%lu %lf %lf %d", &run.bytes, &run.transfer_ms,
+                  &run.worst_trip_ms, &run.trips);
+      done = true;
+    } else if (line.find("[bench] failed") != std::string::npos) {
+      std::fputs(line.c_str(), stderr);
+    }
+  }
+  std::fclose(lines);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  finished = true;
+  sampler.join();
+  if (!done) throw std::runtime_error("the application ended without finishing the transfer");
+  run.rss_growth_mib = static_cast<double>(peak - baseline) / 1024.0;
+  return run;
+}
+
+// `cat file > /dev/null`: its time and its peak resident set.
+std::pair<double, double> run_cat(const fs::path& file) {
+  rusage before{};
+  ::getrusage(RUSAGE_CHILDREN, &before);
+  const double seconds = bench::best_seconds(1, [&] { bench::run_tool({"cat", file.string()}); });
+  rusage after{};
+  ::getrusage(RUSAGE_CHILDREN, &after);
+  return {seconds * 1e3, static_cast<double>(after.ru_maxrss) / 1024.0};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const fs::path self = fs::canonical("/proc/self/exe");
+  if (std::getenv("DISPLAY") == nullptr) {
+    std::vector<std::string> args{"xvfb-run",         "-a", "-s",         "-screen 0 1280x1024x24",
+                                  "dbus-run-session", "--", self.string()};
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    std::vector<char*> raw;
+    for (auto& a : args) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    ::execvp(raw[0], raw.data());
+    std::perror("xvfb-run");
+    return 1;
+  }
+  const fs::path app = argc > 1 ? fs::path(argv[1]) : self.parent_path() / "../src/vellicor";
+
+  kestu::testing::ScratchDir home;
+  for (const char* dir : {"data", "cache", "config", "runtime"}) {
+    fs::create_directories(home.path() / dir);
+  }
+  fs::permissions(home.path() / "runtime", fs::perms::owner_all);
+  const fs::path figure =
+      home.path() / "data/com.kestu.desktop-display/custom-models" / kFigureId / "model.glb";
+  fs::create_directories(figure.parent_path());
+  bench::write_large_glb(figure, kFigureBytes);
+  const fs::path probe = home.path() / "probe.js";
+  std::ofstream(probe) << probe_script(figure);
+
+  bench::run_tool({"cat", figure.string()});  // warm the page cache for both contenders
+  const auto [cat_ms, cat_rss_mib] = run_cat(figure);
+  const Run run = run_application(fs::weakly_canonical(app), home.path(), probe);
+
+  std::printf("200 MiB custom figure through the asset handler, read by the page with fetch\n");
+  std::printf("  bytes received:           %lu of %llu\n", run.bytes,
+              static_cast<unsigned long long>(kFigureBytes));
+  std::printf("  transfer:                 %.1f ms (cat to /dev/null: %.1f ms, ratio %.1f)\n",
+              run.transfer_ms, cat_ms, run.transfer_ms / cat_ms);
+  std::printf("  host RSS growth:          %.1f MiB (goal: under 32; cat's whole RSS: %.1f MiB)\n",
+              run.rss_growth_mib, cat_rss_mib);
+  std::printf("  worst command round trip: %.1f ms over %d trips (goal: under 100)\n",
+              run.worst_trip_ms, run.trips);
+  return 0;
+}
