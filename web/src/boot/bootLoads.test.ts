@@ -59,5 +59,4 @@ describe("startBootLoads", () => {
     finishSettings(true);
     await done;
   });
-
 });

@@ -135,7 +135,11 @@ describe("BackgroundMusicPlayerCore", () => {
       await starting;
       await flush();
       if (savedOn) {
-        expect([audio.src, audio.volume, audio.paused]).toEqual([urlOf("track-02.mp3"), 0.5, false]);
+        expect([audio.src, audio.volume, audio.paused]).toEqual([
+          urlOf("track-02.mp3"),
+          0.5,
+          false,
+        ]);
       } else {
         expect([created, audio.playCalls]).toEqual([0, 0]);
       }
@@ -334,7 +338,12 @@ describe("BackgroundMusicPlayerCore", () => {
     expect(audio.src).toBe(`blob:${base}/3`);
     expect(released).toEqual([`blob:${base}/0`, `blob:${base}/2`, `blob:${base}/1`]);
     player.stop();
-    expect(released).toEqual([`blob:${base}/0`, `blob:${base}/2`, `blob:${base}/1`, `blob:${base}/3`]);
+    expect(released).toEqual([
+      `blob:${base}/0`,
+      `blob:${base}/2`,
+      `blob:${base}/1`,
+      `blob:${base}/3`,
+    ]);
   });
 
   it("applies a volume change at once and to later tracks", async () => {
