@@ -12,6 +12,8 @@ export type MusicElement = Pick<
   HTMLAudioElement,
   | "src"
   | "currentTime"
+  | "duration"
+  | "error"
   | "volume"
   | "loop"
   | "preload"
@@ -75,6 +77,8 @@ export class BackgroundMusicPlayerCore {
   private requests = 0;
   private unsubscribe: (() => void) | null = null;
   private running = false;
+  /** Starts of playback so far (for the test probe). */
+  private starts = 0;
   private readonly onEnded = () => this.handleEnded();
 
   constructor(
@@ -129,6 +133,25 @@ export class BackgroundMusicPlayerCore {
     this.heldSource?.release();
     this.heldSource = null;
     this.heldUrl = null;
+  }
+
+  /**
+   * What the desktop suite's probe reads of the player (the element lives in no document), and a
+   * way to move the playing time.
+   */
+  probeView() {
+    const element = this.element;
+    return {
+      starts: this.starts,
+      position: this.position,
+      currentTime: element?.currentTime ?? null,
+      duration: element?.duration ?? null,
+      paused: element?.paused ?? null,
+      error: element?.error?.code ?? null,
+      seek: (seconds: number) => {
+        if (this.element) this.element.currentTime = seconds;
+      },
+    };
   }
 
   /** The position of the track the element holds (or will hold). */
@@ -224,6 +247,7 @@ export class BackgroundMusicPlayerCore {
     if (!this.store.getState().backgroundMusicEnabled) return;
     if (!rewind && !element.paused && !element.ended) return;
     try {
+      this.starts += 1;
       await element.play();
     } catch (error) {
       logger.warn("Background music playback was blocked or failed", error);
