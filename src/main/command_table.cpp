@@ -38,7 +38,8 @@ constexpr CommandEntry kCommands[] = {
     main_command<&commands::list_cached_models>("list_cached_models"),
     task_command<&commands::download_model_asset, PathText<"petId">, Text<"url">,
                  OptionalText<"version">, OptionalText<"expectedSha256">,
-                 OptionalU64<"expectedBytes">, ChannelArg<"onProgress">>("download_model_asset"),
+                 OptionalU64<"expectedBytes">, ChannelArg<"onProgress">, StopSignal>(
+        "download_model_asset"),
     main_command<&commands::get_bundled_audio_path, PathText<"trackId">>("get_bundled_audio_path"),
     main_command<&commands::get_theme_packs_dir>("get_theme_packs_dir"),
     main_command<&commands::list_installed_theme_packs>("list_installed_theme_packs"),

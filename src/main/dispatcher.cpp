@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "shell/worker_pool.h"
+#include "shell/task_threads.h"
 
 namespace kestu {
 
@@ -28,15 +28,17 @@ bool dispatch_command(shell::Invocation& call) {
 }
 
 void dispatch_entry(const CommandEntry& entry, shell::Invocation& call) {
-  if (entry.runs == Runs::task && call.workers != nullptr) {
+  if (entry.runs == Runs::task && call.tasks != nullptr) {
     // The task owns the call from here; its answer goes back through the main thread, which
     // is the only one that may touch a web view.
     auto shared = std::make_shared<shell::Invocation>(std::move(call));
-    shared->workers->submit([shared, run = entry.run] {
+    auto started = shared->tasks->start([shared, run = entry.run](std::stop_token stop) {
+      shared->stop = std::move(stop);
       auto answer = run(*shared);
       shared->app->post_to_main(
           [shared, answer = std::move(answer)]() mutable { deliver(*shared, std::move(answer)); });
     });
+    if (!started) deliver(*shared, fail(std::move(started.error())));
     return;
   }
   deliver(call, entry.run(call));

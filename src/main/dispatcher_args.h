@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,6 +96,11 @@ template <Key K>
 struct ChannelArg {
   using type = shell::Channel;
   static Result<type> extract(const shell::Invocation& c) { return channel_arg(c, K.view()); }
+};
+// Not an argument of the page: the task's stop signal, set when the application is ending.
+struct StopSignal {
+  using type = std::stop_token;
+  static Result<type> extract(const shell::Invocation& c) { return c.stop; }
 };
 
 }  // namespace kestu::dispatch

@@ -87,8 +87,8 @@ int main() {
   app->set_setup([](shell::App& running) { return kestu::setup_app(running); });
   app->set_run_event_handler(on_run_event);
 
+  // run() returns once the loop has ended and every download has been cancelled and joined.
   const int code = app->run();
-  // Downloads still running are not waited for: the process ends here, as the loop asked.
   std::fflush(nullptr);
   std::exit(code);
 }

@@ -22,13 +22,11 @@ bool valid_event_name(std::string_view event) {
 
 }  // namespace
 
-App::App(std::unique_ptr<Backend> backend, AppContext context, AppPaths paths,
-         std::size_t worker_threads)
+App::App(std::unique_ptr<Backend> backend, AppContext context, AppPaths paths)
     : backend_(std::move(backend)),
       context_(std::move(context)),
       paths_(std::move(paths)),
-      main_thread_(std::this_thread::get_id()),
-      workers_(std::make_unique<WorkerPool>(worker_threads)) {
+      main_thread_(std::this_thread::get_id()) {
   backend_->set_call_handler([this](IncomingCall call) { handle_call(std::move(call)); });
   backend_->set_asset_handler(
       [this](const AssetRequest& request) { return handle_asset(request); });
@@ -43,17 +41,21 @@ App::App(std::unique_ptr<Backend> backend, AppContext context, AppPaths paths,
 
 App::~App() {
   // Tasks still running end before the backend they post to.
-  workers_.reset();
+  tasks_.stop_and_join();
 }
 
 int App::run() {
-  return backend_->run([this] {
+  const int code = backend_->run([this] {
     if (auto started = start(); !started) {
       std::fprintf(stderr, "Failed to setup app: %s\n", started.error().c_str());
       std::fflush(stderr);
       backend_->exit(101);
     }
   });
+  // Whatever ended the loop, no task outlives it: downloads are cancelled (their temporary
+  // files removed) and their threads joined before the process goes on to exit.
+  tasks_.stop_and_join();
+  return code;
 }
 
 kestu::Status App::start() {
@@ -140,7 +142,7 @@ void App::handle_call(IncomingCall call) {
 
   Invocation invocation;
   invocation.app = this;
-  invocation.workers = workers_.get();
+  invocation.tasks = &tasks_;
   invocation.window_label = std::move(call.window_label);
   invocation.command = std::move(message->cmd);
   invocation.args = std::move(message->args);

@@ -12,7 +12,7 @@
 #include "shell/app_handle.h"
 #include "shell/backend.h"
 #include "shell/invocation.h"
-#include "shell/worker_pool.h"
+#include "shell/task_threads.h"
 
 namespace shell {
 
@@ -29,8 +29,7 @@ class App final : public AppHandle {
   using RunEventHandler = std::function<void(App& app, RunEvent event)>;
 
   // Constructed on the main thread, before the loop runs.
-  App(std::unique_ptr<Backend> backend, AppContext context, AppPaths paths,
-      std::size_t worker_threads = 4);
+  App(std::unique_ptr<Backend> backend, AppContext context, AppPaths paths);
   ~App() override;
   App(const App&) = delete;
   App& operator=(const App&) = delete;
@@ -41,14 +40,15 @@ class App final : public AppHandle {
 
   // Runs the loop on this thread until exit; when it is ready, creates the configured windows
   // and runs setup (a failure of either ends the application with status 101 after writing
-  // "Failed to setup app: <error>"). Returns the exit code.
+  // "Failed to setup app: <error>"). Once the loop has ended, the running tasks are stopped and
+  // joined. Returns the exit code.
   int run();
   // What run() does when the loop is ready (for backends driven by a test).
   kestu::Status start();
 
   Backend& backend() { return *backend_; }
   const AppContext& context() const { return context_; }
-  WorkerPool& workers() { return *workers_; }
+  TaskThreads& tasks() { return tasks_; }
 
   // Entry points of the backend (public for tests).
   void handle_call(IncomingCall call);
@@ -111,7 +111,7 @@ class App final : public AppHandle {
   std::map<std::string, WindowEventListener, std::less<>> window_listeners_;
   std::map<std::string, WindowConfig, std::less<>> window_configs_;
   // Declared last: its threads end before the backend they post to goes away.
-  std::unique_ptr<WorkerPool> workers_;
+  TaskThreads tasks_;
 };
 
 }  // namespace shell

@@ -2,6 +2,7 @@
 // One call of an application command from a page, as the dispatcher receives it.
 #include <cstdint>
 #include <memory>
+#include <stop_token>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -11,12 +12,14 @@
 
 namespace shell {
 
-class WorkerPool;
+class TaskThreads;
 
 struct Invocation {
   AppHandle* app = nullptr;
-  // Where calls that must not block the main loop run (see WorkerPool).
-  WorkerPool* workers = nullptr;
+  // Where calls that must not block the main loop run (see TaskThreads).
+  TaskThreads* tasks = nullptr;
+  // Signalled when a call running as a task should give up: the application is ending.
+  std::stop_token stop;
   std::string window_label;
   std::string command;
   // The camelCase arguments object; any other value has no keys.

@@ -1,7 +1,7 @@
 #include "main/dispatcher.h"
 #include "main/command_entry.h"
 #include "shell/ipc.h"
-#include "shell/worker_pool.h"
+#include "shell/task_threads.h"
 
 #include <gtest/gtest.h>
 
@@ -221,11 +221,11 @@ TEST(CommandTable, ExitAppAsksTheLoopToEndWithZero) {
   EXPECT_EQ(call.app.exit_code, std::optional<int>(0));
 }
 
-TEST(TaskCommands, RunOnTheWorkersAndAnswerFromTheMainThread) {
-  shell::WorkerPool workers(2);
+TEST(TaskCommands, RunOnTaskThreadsAndAnswerFromTheMainThread) {
+  shell::TaskThreads tasks;
   Call call("download_model_asset",
             R"({"petId":"p","url":"https://x","version":"3","onProgress":"__CHANNEL__:12"})");
-  call.invocation.workers = &workers;
+  call.invocation.tasks = &tasks;
   call.invocation.window_label = "pet";
   const auto main_thread = std::this_thread::get_id();
   dispatch_entry(probe("download_model_asset"), call.invocation);
@@ -242,9 +242,9 @@ TEST(TaskCommands, RunOnTheWorkersAndAnswerFromTheMainThread) {
 }
 
 TEST(TaskCommands, ExtractionFailuresAreAnsweredFromTheTaskToo) {
-  shell::WorkerPool workers(1);
+  shell::TaskThreads tasks;
   Call call("download_model_asset", R"({"petId":"p","url":"u","expectedBytes":-1})");
-  call.invocation.workers = &workers;
+  call.invocation.tasks = &tasks;
   dispatch_entry(probe("download_model_asset"), call.invocation);
   ASSERT_TRUE(call.app.run_posted_until([&] { return call.answer->ok || call.answer->err; }));
   EXPECT_EQ(call.answer->err,

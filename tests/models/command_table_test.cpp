@@ -9,7 +9,7 @@
 
 #include "main/dispatcher.h"
 #include "shell/invocation.h"
-#include "shell/worker_pool.h"
+#include "shell/task_threads.h"
 #include "support/temp_app.h"
 
 namespace {
@@ -37,7 +37,7 @@ class Commands : public ::testing::Test {
     auto answer = std::make_shared<Answer>();
     shell::Invocation invocation;
     invocation.app = &app_;
-    invocation.workers = &workers_;
+    invocation.tasks = &tasks_;
     invocation.window_label = "main";
     invocation.command = command;
     invocation.args = nlohmann::json::parse(args);
@@ -54,7 +54,7 @@ class Commands : public ::testing::Test {
   }
 
   kestu::testing::TempApp app_;
-  shell::WorkerPool workers_{2};
+  shell::TaskThreads tasks_;
 };
 
 TEST_F(Commands, SettingsRoundTripAsCompactSortedJson) {

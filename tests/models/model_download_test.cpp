@@ -11,6 +11,8 @@
 
 #include "common/file_io.h"
 #include "common/sha256.h"
+#include "support/gate.h"
+#include "support/loopback_asset_host.h"
 #include "support/temp_app.h"
 #include "support/tls_test_server.h"
 
@@ -21,6 +23,7 @@ using kestu::commands::download_model;
 using kestu::commands::DownloadRequest;
 using kestu::commands::DownloadTestHooks;
 using kestu::testing::Exchange;
+using kestu::testing::Gate;
 using kestu::testing::TempApp;
 using kestu::testing::TlsTestServer;
 
@@ -39,21 +42,6 @@ void write(const fs::path& path, const std::string& bytes) {
 
 std::string read(const fs::path& path) { return kestu::read_file(path).value(); }
 
-// Something a server handler or the test waits for.
-class Gate {
- public:
-  Gate() : opened_(promise_.get_future().share()) {}
-  void open() {
-    std::call_once(once_, [this] { promise_.set_value(); });
-  }
-  void wait() const { opened_.wait(); }
-
- private:
-  std::promise<void> promise_;
-  std::shared_future<void> opened_;
-  std::once_flag once_;
-};
-
 struct Outcome {
   kestu::Result<fs::path> answer;
   std::vector<double> progress;
@@ -61,30 +49,9 @@ struct Outcome {
 
 class ModelDownload : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    authority_ = new kestu::testing::TestAuthority(kestu::testing::make_test_authority("Test CA"));
-    identity_ = new kestu::testing::ServerIdentity(
-        kestu::testing::make_server_identity(*authority_, kHost));
-  }
-  static void TearDownTestSuite() {
-    delete identity_;
-    delete authority_;
-  }
+  ModelDownload() : server_(&host_.server()), hooks_(host_.hooks()) {}
 
-  void SetUp() override {
-    // The client takes proxies from the environment; these tests talk to loopback directly.
-    for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
-                             "no_proxy", "NO_PROXY"}) {
-      ::unsetenv(name);
-    }
-    server_ = std::make_unique<TlsTestServer>(*identity_);
-    hooks_.resolve = {std::string(kHost) + ":" + std::to_string(server_->port()) + ":127.0.0.1"};
-    hooks_.trusted_ca_pem = authority_->ca_pem;
-  }
-
-  std::string url(const std::string& path) const {
-    return "https://" + std::string(kHost) + ":" + std::to_string(server_->port()) + path;
-  }
+  std::string url(const std::string& path) const { return host_.url(path); }
 
   DownloadRequest request(const std::string& path, const std::string& pet_id = "kestu1") const {
     return DownloadRequest{pet_id, url(path), std::nullopt, std::nullopt, std::nullopt};
@@ -93,7 +60,8 @@ class ModelDownload : public ::testing::Test {
   Outcome run(const DownloadRequest& request) {
     Outcome outcome{kestu::fail("not run"), {}};
     outcome.answer = download_model(
-        app_, request, [&](double p) { outcome.progress.push_back(p); }, &hooks_);
+        app_, request, [&](double p) { outcome.progress.push_back(p); }, std::stop_token{},
+        &hooks_);
     return outcome;
   }
 
@@ -108,11 +76,10 @@ class ModelDownload : public ::testing::Test {
     for (auto& gate : gates_) gate->open();
   }
 
-  static inline kestu::testing::TestAuthority* authority_ = nullptr;
-  static inline kestu::testing::ServerIdentity* identity_ = nullptr;
   TempApp app_;
   std::vector<std::unique_ptr<Gate>> gates_;
-  std::unique_ptr<TlsTestServer> server_;
+  kestu::testing::LoopbackAssetHost host_;
+  TlsTestServer* server_;
   DownloadTestHooks hooks_;
 };
 
@@ -397,7 +364,7 @@ TEST_F(ModelDownload, CertificateOfAnotherAuthorityIsRefused) {
   EXPECT_FALSE(fs::exists(app_.data_dir()));
 }
 
-TEST_F(ModelDownload, OneDownloadPerIdWhileOthersRunAlongside) {
+TEST_F(ModelDownload, ASecondCallForAnIdJoinsTheRunningTransferWhileOthersRunAlongside) {
   Gate& release = new_gate();
   server_->route("/held", [&release](Exchange& e) {
     e.send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\nConnection: close\r\n\r\nheld-");
@@ -408,13 +375,15 @@ TEST_F(ModelDownload, OneDownloadPerIdWhileOthersRunAlongside) {
 
   // The held download reports 50 % once its first half is on disk.
   Gate& half_written = new_gate();
+  std::vector<double> first_progress;
   auto held = std::async(std::launch::async, [&] {
     auto answer = download_model(
         app_, request("/held"),
         [&](double p) {
+          first_progress.push_back(p);
           if (p == 50) half_written.open();
         },
-        &hooks_);
+        std::stop_token{}, &hooks_);
     half_written.open();  // should it fail early, the test must not wait forever
     return answer;
   });
@@ -422,10 +391,20 @@ TEST_F(ModelDownload, OneDownloadPerIdWhileOthersRunAlongside) {
   const std::unique_ptr<Gate, void (*)(Gate*)> open_on_exit(&release, [](Gate* g) { g->open(); });
   half_written.wait();
 
-  // The same id again answers at once and leaves the running download's file alone.
-  const Outcome twice = run(request("/quick"));
-  ASSERT_FALSE(twice.answer);
-  EXPECT_EQ(twice.answer.error(), "Download of kestu1 is already in progress");
+  // The same id again joins the transfer: it sees where it stands at once, and nothing is
+  // fetched for it.
+  Gate& joined = new_gate();
+  std::vector<double> second_progress;
+  auto second = std::async(std::launch::async, [&] {
+    return download_model(
+        app_, request("/quick"),
+        [&](double p) {
+          second_progress.push_back(p);
+          joined.open();
+        },
+        std::stop_token{}, &hooks_);
+  });
+  joined.wait();
   EXPECT_EQ(read(folder() / "model.glb.download"), "held-");
 
   // Another id runs to the end meanwhile.
@@ -435,12 +414,56 @@ TEST_F(ModelDownload, OneDownloadPerIdWhileOthersRunAlongside) {
 
   release.open();
   const auto first = held.get();
+  const auto joiner = second.get();
   ASSERT_TRUE(first) << first.error();
+  ASSERT_TRUE(joiner) << joiner.error();
+  EXPECT_EQ(*joiner, *first);
   EXPECT_EQ(read(folder() / "model.glb"), "held-model");
+  EXPECT_EQ(first_progress, (std::vector<double>{50, 100}));
+  EXPECT_EQ(second_progress, (std::vector<double>{50, 100}));
+  EXPECT_EQ(std::ranges::count(server_->requests(), std::string("/held")), 1);
+  EXPECT_EQ(std::ranges::count(server_->requests(), std::string("/quick")), 1);  // kestu2's
 
-  // Once it has ended, the id is free again.
+  // Once it has ended, the id starts afresh.
   EXPECT_TRUE(run(request("/quick")).answer);
   EXPECT_EQ(read(folder() / "model.glb"), "quick");
+}
+
+TEST_F(ModelDownload, StopAbandonsTheTransferAndRemovesItsTemporaryFile) {
+  Gate& release = new_gate();
+  Gate& asked = new_gate();
+  server_->route("/held", [&](Exchange& e) {
+    e.send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\nConnection: close\r\n\r\nheld-");
+    asked.open();
+    release.wait();
+  });
+  write(folder() / "model.glb", "old model");
+  std::stop_source stop;
+  Gate& joined_in = new_gate();
+  auto lead = std::async(std::launch::async, [&] {
+    return download_model(
+        app_, request("/held"), [](double) {}, stop.get_token(), &hooks_);
+  });
+  asked.wait();
+  while (!fs::exists(folder() / "model.glb.download")) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  auto joiner = std::async(std::launch::async, [&] {
+    return download_model(
+        app_, request("/held"), [&](double) { joined_in.open(); }, stop.get_token(), &hooks_);
+  });
+  joined_in.wait();  // it joined: the 50 % so far reached it
+
+  stop.request_stop();
+  const auto answer = lead.get();
+  release.open();
+  ASSERT_FALSE(answer);
+  EXPECT_EQ(answer.error(), "Download of kestu1 was cancelled");
+  const auto joined = joiner.get();
+  ASSERT_FALSE(joined);
+  EXPECT_EQ(joined.error(), "Download of kestu1 was cancelled");
+  EXPECT_FALSE(fs::exists(folder() / "model.glb.download"));
+  EXPECT_EQ(read(folder() / "model.glb"), "old model");
 }
 
 TEST_F(ModelDownload, StalledTransferEndsWithTheClientsTimeout) {

@@ -4,7 +4,7 @@
 #include "common/file_io.h"
 #include "main/dispatcher.h"
 #include "shell/invocation.h"
-#include "shell/worker_pool.h"
+#include "shell/task_threads.h"
 #include "support/windowed_app.h"
 
 namespace {
@@ -33,7 +33,7 @@ class WindowCommands : public ::testing::Test {
     Answer answer;
     shell::Invocation invocation;
     invocation.app = &app_;
-    invocation.workers = &workers_;
+    invocation.tasks = &tasks_;
     invocation.window_label = "main";
     invocation.command = command;
     invocation.args = nlohmann::json::parse(args);
@@ -44,7 +44,7 @@ class WindowCommands : public ::testing::Test {
   }
 
   WindowedApp app_;
-  shell::WorkerPool workers_{1};
+  shell::TaskThreads tasks_;
 };
 
 TEST_F(WindowCommands, ShowPetWindowTakesAnOptionalHideMain) {

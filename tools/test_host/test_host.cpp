@@ -13,6 +13,10 @@
 //   --app-data-dir <dir> [KESTU_TEST_APP_DATA_DIR]   default: the application's own, which
 //                                                    follows XDG_DATA_HOME
 //   --resource-dir <dir> [KESTU_TEST_RESOURCE_DIR]   default: "resources" beside the executable
+//   --download-resolve <host:port:address> --download-ca <PEM file>
+//                                                    model downloads reach a test server: the
+//                                                    official host's name resolves to it and its
+//                                                    authority is trusted
 // Standard input ending, or exit_app, ends the host.
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +27,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "commands/models/model_download.h"
+#include "common/file_io.h"
 #include "main/app_paths.h"
 #include "main/config.h"
 #include "main/headless_app.h"
@@ -143,11 +149,12 @@ void handle_line(kestu::HeadlessApp& host, const std::string& line) {
                         });
 }
 
-std::string option(int argc, char** argv, const std::string& name, const char* variable) {
+// The option's value, else the environment variable's (when one is named), else "".
+std::string option(int argc, char** argv, const std::string& name, const char* variable = nullptr) {
   for (int i = 1; i + 1 < argc; ++i) {
     if (argv[i] == name) return argv[i + 1];
   }
-  const char* value = std::getenv(variable);
+  const char* value = variable != nullptr ? std::getenv(variable) : nullptr;
   return value != nullptr ? value : "";
 }
 
@@ -165,6 +172,22 @@ int main(int argc, char** argv) {
   }
   std::filesystem::path resources = option(argc, argv, "--resource-dir", "KESTU_TEST_RESOURCE_DIR");
   if (resources.empty()) resources = kestu::default_resource_dir().value_or("resources");
+
+  const std::string resolve = option(argc, argv, "--download-resolve");
+  const std::string ca_file = option(argc, argv, "--download-ca");
+  if (!resolve.empty() || !ca_file.empty()) {
+    kestu::commands::DownloadTestHooks hooks;
+    if (!resolve.empty()) hooks.resolve = {resolve};
+    if (!ca_file.empty()) {
+      auto pem = kestu::read_file(ca_file);
+      if (!pem) {
+        std::fprintf(stderr, "kestu-test-host: %s\n", pem.error().c_str());
+        return 2;
+      }
+      hooks.trusted_ca_pem = std::move(*pem);
+    }
+    kestu::commands::use_download_test_hooks(std::move(hooks));
+  }
 
   kestu::HeadlessApp host({.app_data_dir = app_data, .resource_dir = resources, .start = false});
   host.backend().set_script_observer([](const std::string& window, const std::string& script) {

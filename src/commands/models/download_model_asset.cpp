@@ -14,10 +14,11 @@ Result<std::string> download_model_asset(shell::AppHandle& app, const std::strin
                                          const std::optional<std::string>& version,
                                          const std::optional<std::string>& expected_sha256,
                                          std::optional<uint64_t> expected_bytes,
-                                         const shell::Channel& on_progress) {
+                                         const shell::Channel& on_progress, std::stop_token stop) {
   const DownloadRequest request{pet_id, url, version, expected_sha256, expected_bytes};
   auto installed = download_model(
-      app, request, [&](double percent) { send_download_progress(on_progress, percent); });
+      app, request, [on_progress](double percent) { send_download_progress(on_progress, percent); },
+      std::move(stop));
   if (!installed) return fail(installed.error());
   return path_text(*installed);
 }

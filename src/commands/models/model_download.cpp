@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 
@@ -31,6 +32,18 @@ struct CurlFree {
   void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
+
+// CURLM and CURL are the same type to the compiler, so the multi handle has its own deleter.
+struct CurlMultiFree {
+  void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+
+std::mutex g_hooks_mutex;
+std::optional<DownloadTestHooks> g_test_hooks;
+
+std::string cancelled_text(const std::string& pet_id) {
+  return "Download of " + pet_id + " was cancelled";
+}
 
 // The file being received; closed (never removed) when dropped, so an interrupted download
 // leaves its bytes on disk.
@@ -87,15 +100,25 @@ std::string ascii_lower(std::string text) {
 class Transfer {
  public:
   Transfer(shell::AppHandle& app, const DownloadRequest& request, const ProgressSink& progress,
-           CURL* curl)
-      : app_(app), request_(request), progress_(progress), curl_(curl) {}
+           CURL* curl, std::stop_token stop)
+      : app_(app), request_(request), progress_(progress), curl_(curl), stop_(std::move(stop)) {}
 
   static size_t on_data(char* data, size_t, size_t size, void* self) {
     return static_cast<Transfer*>(self)->receive(data, size);
   }
 
+  // The client's progress tick: a non-zero answer aborts the transfer.
+  static int on_tick(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Transfer*>(self)->stop_.stop_requested() ? 1 : 0;
+  }
+
   // After the client is done: the rest of the steps, with `code` the client's outcome.
   Result<std::filesystem::path> finish(CURLcode code, const char* client_error) {
+    if (code != CURLE_OK && stop_.stop_requested()) {
+      // The application is ending: nothing of this transfer stays behind.
+      file_.remove();
+      return fail(cancelled_text(request_.pet_id));
+    }
     if (failure_) {
       if (oversized_) file_.remove();
       return fail(*failure_);
@@ -155,7 +178,7 @@ class Transfer {
   }
 
   size_t receive(const char* data, size_t size) {
-    if (size == 0) return 0;
+    if (size == 0 || stop_.stop_requested()) return 0;
     if (!begun_) {
       if (auto ok = begin(); !ok) {
         failure_ = ok.error();
@@ -192,6 +215,7 @@ class Transfer {
   const DownloadRequest& request_;
   const ProgressSink& progress_;
   CURL* curl_;
+  std::stop_token stop_;
 
   bool begun_ = false;
   std::optional<std::string> failure_;
@@ -204,19 +228,39 @@ class Transfer {
   double last_progress_ = 0;
 };
 
-}  // namespace
+// Runs the transfer on a multi handle of its own, so that a stop request wakes it at once instead
+// of at the client's next progress tick (about a second apart while nothing arrives).
+CURLcode perform(CURL* easy, const std::stop_token& stop, char* client_error) {
+  std::unique_ptr<CURLM, CurlMultiFree> multi(curl_multi_init());
+  if (!multi) return CURLE_OUT_OF_MEMORY;
+  if (curl_multi_add_handle(multi.get(), easy) != CURLM_OK) return CURLE_FAILED_INIT;
+  CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+  {
+    const std::stop_callback wake(stop, [m = multi.get()] { curl_multi_wakeup(m); });
+    int running = 1;
+    while (running > 0 && !stop.stop_requested()) {
+      CURLMcode code = curl_multi_perform(multi.get(), &running);
+      if (code == CURLM_OK && running > 0) {
+        code = curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
+      }
+      if (code != CURLM_OK) {
+        std::snprintf(client_error, CURL_ERROR_SIZE, "%s", curl_multi_strerror(code));
+        result = CURLE_FAILED_INIT;
+        break;
+      }
+    }
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi.get(), &left)) {
+      if (message->msg == CURLMSG_DONE) result = message->data.result;
+    }
+  }
+  curl_multi_remove_handle(multi.get(), easy);
+  return result;
+}
 
-Result<std::filesystem::path> download_model(shell::AppHandle& app, const DownloadRequest& request,
-                                             const ProgressSink& progress,
-                                             const DownloadTestHooks* hooks) {
-  if (auto valid = validate_pet_id(request.pet_id); !valid) return fail(valid.error());
-  auto url = parse_model_url(request.url);
-  if (!url) return fail(url.error());
-
-  // Two tasks writing one temporary file (and racing to rename it) must never happen.
-  auto claim = DownloadClaim::acquire(request.pet_id);
-  if (!claim) return fail("Download of " + request.pet_id + " is already in progress");
-
+Result<std::filesystem::path> transfer(shell::AppHandle& app, const DownloadRequest& request,
+                                       const ProgressSink& progress, const std::stop_token& stop,
+                                       const DownloadTestHooks* hooks, CURLU* url) {
   static std::once_flag curl_ready;
   std::call_once(curl_ready, [] {
     curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -228,12 +272,12 @@ Result<std::filesystem::path> download_model(shell::AppHandle& app, const Downlo
   if (!curl) return fail(curl_easy_strerror(CURLE_FAILED_INIT));
   CURL* c = curl.get();
 
-  Transfer transfer(app, request, progress, c);
+  Transfer transfer(app, request, progress, c, stop);
   char client_error[CURL_ERROR_SIZE] = {};
   std::unique_ptr<curl_slist, CurlFree> resolve;
 
   // The parsed handle that passed the host check is what the client fetches.
-  curl_easy_setopt(c, CURLOPT_CURLU, url->get());
+  curl_easy_setopt(c, CURLOPT_CURLU, url);
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
   curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
@@ -249,6 +293,9 @@ Result<std::filesystem::path> download_model(shell::AppHandle& app, const Downlo
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, client_error);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Transfer::on_data);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Transfer::on_tick);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
   if (hooks) {
     for (const auto& entry : hooks->resolve) {
       curl_slist* grown = curl_slist_append(resolve.get(), entry.c_str());
@@ -265,8 +312,47 @@ Result<std::filesystem::path> download_model(shell::AppHandle& app, const Downlo
     }
   }
 
-  const CURLcode code = curl_easy_perform(c);
+  const CURLcode code = perform(c, stop, client_error);
   return transfer.finish(code, client_error);
+}
+
+}  // namespace
+
+void use_download_test_hooks(std::optional<DownloadTestHooks> hooks) {
+  std::lock_guard lock(g_hooks_mutex);
+  g_test_hooks = std::move(hooks);
+}
+
+Result<std::filesystem::path> download_model(shell::AppHandle& app, const DownloadRequest& request,
+                                             const ProgressSink& progress, std::stop_token stop,
+                                             const DownloadTestHooks* hooks) {
+  if (auto valid = validate_pet_id(request.pet_id); !valid) return fail(valid.error());
+  auto url = parse_model_url(request.url);
+  if (!url) return fail(url.error());
+
+  std::optional<DownloadTestHooks> shared_hooks;
+  if (hooks == nullptr) {
+    std::lock_guard lock(g_hooks_mutex);
+    shared_hooks = g_test_hooks;
+    if (shared_hooks) hooks = &*shared_hooks;
+  }
+
+  // Calls for one folder share one transfer: two writers of one temporary file (racing to
+  // rename it) must never happen, and a second caller still gets progress and the answer.
+  const auto data = app.app_data_dir();
+  const std::filesystem::path folder =
+      data ? *data / "models" / request.pet_id : std::filesystem::path(request.pet_id);
+  auto turn = DownloadTurn::join(folder, progress);
+  if (!turn.leads()) {
+    auto answer = turn.download().wait(stop);
+    if (!answer) return fail(cancelled_text(request.pet_id));
+    return *answer;
+  }
+  auto answer = transfer(
+      app, request, [&turn](double percent) { turn.download().progress(percent); }, stop, hooks,
+      url->get());
+  turn.end(answer);
+  return answer;
 }
 
 }  // namespace kestu::commands

@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
+#include "commands/models/active_downloads.h"
 #include "common/result.h"
 #include "shell/app_handle.h"
 
@@ -31,15 +33,18 @@ struct DownloadTestHooks {
   long stall_seconds = 60;
 };
 
-// Receives the percentage received, from the download's own thread.
-using ProgressSink = std::function<void(double percent)>;
+// For tests only: the hooks of every later download that is given none (the command level, the
+// test host); nullopt clears them. The application never calls this.
+void use_download_test_hooks(std::optional<DownloadTestHooks> hooks);
 
 // Fetches `request.url` (https, official host only), streams it into "model.glb.download" while
 // hashing it, checks size and digest, installs it as "model.glb", records the version, and
-// answers the installed path. At most one download per id runs at a time. Blocking: callers
-// run it on a worker thread.
+// answers the installed path. One transfer per id runs at a time: a call for an id that is
+// being downloaded joins that transfer, gets its progress from then on and its answer. When
+// `stop` is signalled, the transfer is abandoned and its temporary file removed. Blocking:
+// callers run it on a task thread.
 Result<std::filesystem::path> download_model(shell::AppHandle& app, const DownloadRequest& request,
-                                             const ProgressSink& progress,
+                                             const ProgressSink& progress, std::stop_token stop,
                                              const DownloadTestHooks* hooks = nullptr);
 
 }  // namespace kestu::commands
