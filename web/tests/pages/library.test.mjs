@@ -15,9 +15,16 @@ after(async () => {
 const figureCard = (page, id) => page.locator(`[data-figure-id="${id}"]`);
 
 // A control panel host in English with nothing cached but `cached`; every download waits until
-// the test answers it through `downloads.get(id)`.
+// the test answers it through `downloads.get(id)`. Like the native host, a second call for an id
+// that is downloading joins it: it gets the latest progress at once, every later message on its
+// own channel, and the same answer.
 function libraryHost({ cached = [], customFigures = [] } = {}) {
   const state = { page: null, downloads: new Map(), waiters: [] };
+  const deliver = (channel, value) =>
+    state.page.evaluate(
+      ([id, message]) => window.__KESTU_IPC__.deliver(id, message),
+      [channel, { progress: value }],
+    );
   const answer = async ({ cmd, args }) => {
     switch (cmd) {
       case "load_app_settings":
@@ -34,22 +41,35 @@ function libraryHost({ cached = [], customFigures = [] } = {}) {
         return { ok: 1 };
       case "download_model_asset": {
         const channel = Number(String(args.onProgress).replace("__CHANNEL__:", ""));
-        const progress = (value) =>
-          state.page.evaluate(
-            ([id, message]) => window.__KESTU_IPC__.deliver(id, message),
-            [channel, { progress: value }],
-          );
-        return new Promise((resolve) => {
-          state.downloads.set(args.petId, { args, progress, answer: resolve });
-          for (const wake of state.waiters.splice(0)) wake();
-        });
+        let download = state.downloads.get(args.petId);
+        if (!download) {
+          download = { args, calls: 0, channels: [], answers: [], last: null };
+          download.progress = async (value) => {
+            download.last = value;
+            for (const id of download.channels) await deliver(id, value);
+          };
+          download.answer = (result) => {
+            state.downloads.delete(args.petId);
+            for (const resolve of download.answers) resolve(result);
+          };
+          state.downloads.set(args.petId, download);
+        } else if (download.last !== null) {
+          await deliver(channel, download.last);
+        }
+        download.calls += 1;
+        download.channels.push(channel);
+        const answered = new Promise((resolve) => download.answers.push(resolve));
+        for (const wake of state.waiters.splice(0)) wake();
+        return answered;
       }
       default:
         return { ok: null };
     }
   };
-  state.download = async (id) => {
-    while (!state.downloads.has(id)) await new Promise((wake) => state.waiters.push(wake));
+  state.download = async (id, calls = 1) => {
+    while ((state.downloads.get(id)?.calls ?? 0) < calls) {
+      await new Promise((wake) => state.waiters.push(wake));
+    }
     return state.downloads.get(id);
   };
   return { state, answer };
@@ -150,6 +170,38 @@ describe("library page", () => {
       await card.getByRole("button", { name: "Retry" }).waitFor();
       await alert.getByRole("button", { name: "Dismiss" }).click();
       await alert.waitFor({ state: "detached" });
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("leaving the library during a download and pressing Download again joins it", async () => {
+    const host = libraryHost();
+    const { page, context, log } = await openLibrary(host);
+    try {
+      const card = figureCard(page, "vorrith-01");
+      await card.getByRole("button", { name: "Download" }).click();
+      const download = await host.state.download("vorrith-01");
+      await download.progress(30);
+      await card.getByRole("button", { name: "Downloading 30%" }).waitFor();
+
+      // Away and back: the library starts again from the host's list, where the running
+      // download is not yet cached, so the card offers the download again.
+      await page.getByRole("button", { name: "Settings", exact: true }).click();
+      await page.locator("#figure-series-kestu").waitFor({ state: "detached" });
+      await page.getByRole("button", { name: "Library", exact: true }).click();
+      await card.getByRole("button", { name: "Download" }).click();
+      await host.state.download("vorrith-01", 2);
+      await card.getByRole("button", { name: "Downloading 30%" }).waitFor();
+      await download.progress(80);
+      await card.getByRole("button", { name: "Downloading 80%" }).waitFor();
+
+      download.answer({ ok: "/data/models/vorrith-01/model.glb" });
+      await card.getByRole("button", { name: "Show" }).waitFor();
+      assert.equal(await page.getByRole("alert").count(), 0);
+      const calls = log.calls("download_model_asset");
+      assert.equal(calls.length, 2);
+      assert.notEqual(calls[0].args.onProgress, calls[1].args.onProgress);
     } finally {
       await context.close();
     }

@@ -14,11 +14,12 @@ interface PendingDownload {
   reject(text: string): void;
 }
 
-// A host whose downloads stay open until the test answers them.
-function installDownloadHost(cached: unknown[] = []) {
+// A host whose downloads stay open until the test answers them; the cached list too, when the
+// test passes a promise of it.
+function installDownloadHost(cached: unknown[] | Promise<unknown[]> = []) {
   const pending = new Map<string, PendingDownload>();
-  const bridge = installFakeBridge((message: IpcMessage) => {
-    if (message.cmd === "list_cached_models") return JSON.stringify(cached);
+  const bridge = installFakeBridge(async (message: IpcMessage) => {
+    if (message.cmd === "list_cached_models") return JSON.stringify(await cached);
     if (message.cmd !== "download_model_asset") throw `Command ${message.cmd} not found`;
     const channel = Number(String(message.args.onProgress).replace("__CHANNEL__:", ""));
     return new Promise((resolve, reject) => {
@@ -52,6 +53,47 @@ describe("useLibraryDownloads", () => {
     expect(result.current.state.cached.has(downloadable)).toBe(false);
     rerender();
     expect(bridge.mock.calls.filter(([m]) => m.cmd === "list_cached_models")).toHaveLength(1);
+  });
+
+  it("keeps a download that finished before the cached list answered", async () => {
+    let answerList: (models: unknown[]) => void = () => {};
+    const { bridge, pending } = installDownloadHost(
+      new Promise((resolve) => {
+        answerList = resolve;
+      }),
+    );
+    const { result } = renderHook(() => useLibraryDownloads(missingText));
+    await waitFor(() =>
+      expect(bridge.mock.calls.some(([m]) => m.cmd === "list_cached_models")).toBe(true),
+    );
+    let done: Promise<void> = Promise.resolve();
+    act(() => {
+      done = result.current.startAssetDownload("x", info);
+    });
+    await waitFor(() => expect(pending.has("x")).toBe(true));
+    await act(async () => {
+      pending.get("x")?.resolve("/m/x/model.glb");
+      await done;
+    });
+    expect(result.current.state.cached.has("x")).toBe(true);
+    await act(async () => {
+      answerList([{ assetId: "hand-made", version: null }]);
+      await Promise.resolve();
+    });
+    await waitFor(() => expect(result.current.state.cached.has("hand-made")).toBe(true));
+    expect(result.current.state.cached.has("x")).toBe(true);
+  });
+
+  it("sends no size, digest or version that the catalogue does not give", async () => {
+    const { bridge, pending } = installDownloadHost();
+    const { result } = renderHook(() => useLibraryDownloads(missingText));
+    act(() => {
+      void result.current.startAssetDownload("x", { downloadPath: "/static/pets/x/model.glb" });
+    });
+    await waitFor(() => expect(pending.has("x")).toBe(true));
+    const sent = bridge.mock.calls.find(([m]) => m.cmd === "download_model_asset")?.[0];
+    expect(Object.keys(sent?.args ?? {}).sort()).toEqual(["onProgress", "petId", "url", "version"]);
+    expect(sent?.args.version).toBe("1.0");
   });
 
   it("runs a download through progress to cached", async () => {

@@ -17,7 +17,7 @@ import {
 
 /** What a download needs to know about one asset, as the catalogue gives it. */
 export interface AssetDownloadInfo {
-  downloadPath: string;
+  downloadPath?: string;
   assetVersion?: string | null;
   sha256?: string | null;
   bytes?: number | null;
