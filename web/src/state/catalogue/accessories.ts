@@ -18,8 +18,9 @@ function baseAccessory(baseId: string, seriesId: string, imagePath: string): Acc
     model_base_id: baseId,
     download_path: base.download_path,
     asset_version: base.asset_version,
-    bytes: base.bytes ?? 0,
-    sha256: base.sha256 ?? "",
+    // Absent stays absent: such a file downloads unchecked instead of failing every check.
+    ...(base.bytes === undefined ? {} : { bytes: base.bytes }),
+    ...(base.sha256 === undefined ? {} : { sha256: base.sha256 }),
   };
 }
 

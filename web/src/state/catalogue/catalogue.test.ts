@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { catalogue } from ".";
-import { listedFileDigest } from "./assetDigests";
+import { hostedFileDigest, listedFileDigest } from "./assetDigests";
 
 const { figures, bases, backdrops, themes, showcaseMixedBaseIds, accessories } = catalogue;
 
@@ -248,5 +248,12 @@ describe("file sizes and digests", () => {
         hosted(figure.download_path) ?? listedFileDigest(`resources/models/${figure.id}/model.glb`);
       expect({ bytes: figure.bytes, sha256: figure.sha256 }).toEqual(listed);
     }
+  });
+
+  it("leave a file the listing does not name without size or digest", () => {
+    expect(hostedFileDigest("/static/pets/unlisted/model.glb")).toEqual({});
+    expect(hostedFileDigest("/static/pets/kestu1/model.glb")).toEqual(
+      listedFileDigest("asset-host/static/pets/kestu1/model.glb"),
+    );
   });
 });

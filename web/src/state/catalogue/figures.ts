@@ -8,9 +8,9 @@ import type { AssetVariant, FigureRecord } from "./records";
 type FigureWithoutDigest = Omit<FigureRecord, "bytes" | "sha256">;
 
 /** A shipped figure's file is the one under the application's resources when the host does not list it. */
-function figureFileDigest(figure: FigureWithoutDigest): FileDigest {
+function figureFileDigest(figure: FigureWithoutDigest): Partial<FileDigest> {
   const hosted = hostedFileDigest(figure.download_path);
-  if (hosted.sha256 || figure.delivery !== "bundled") return hosted;
+  if (hosted.sha256 !== undefined || figure.delivery !== "bundled") return hosted;
   const shipped = listedFileDigest(`resources/models/${figure.id}/model.glb`);
   return shipped ? { bytes: shipped.bytes, sha256: shipped.sha256 } : hosted;
 }

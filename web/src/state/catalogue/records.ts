@@ -58,8 +58,9 @@ export interface FigureRecord {
   delivery: Delivery;
   download_path: string;
   asset_version: string;
-  bytes: number;
-  sha256: string;
+  /** Absent when the digest listing does not name the file. */
+  bytes?: number;
+  sha256?: string;
   asset_variants?: Record<string, AssetVariant>;
 }
 
@@ -112,8 +113,8 @@ export interface AccessoryRecord {
   model_base_id: string;
   download_path: string;
   asset_version: string;
-  bytes: number;
-  sha256: string;
+  bytes?: number;
+  sha256?: string;
 }
 
 /** The six lists of the catalogue, in catalogue order. */

@@ -6,15 +6,17 @@ import {
   type CatalogBackdrop,
   type CatalogFigure,
   type CatalogTheme,
+  withOptional,
 } from "./catalogShapes";
 
 const figuresById = new Map(catalogFigures.map((figure) => [figure.id, figure]));
 
+/** What the catalogue gives for a figure's download; absent fields stay absent. */
 export interface FigureDownloadInfo {
   downloadPath: string;
-  assetVersion: string;
-  sha256: string;
-  bytes: number;
+  assetVersion?: string;
+  sha256?: string;
+  bytes?: number;
 }
 
 export function findCatalogFigure(id: string): CatalogFigure | undefined {
@@ -37,12 +39,11 @@ export function figureThumbnailPath(id: string): string | undefined {
 export function figureDownloadInfo(id: string): FigureDownloadInfo | undefined {
   const figure = findCatalogFigure(id);
   if (!figure?.download_path) return undefined;
-  return {
-    downloadPath: figure.download_path,
-    assetVersion: figure.asset_version ?? "",
-    sha256: figure.sha256 ?? "",
-    bytes: figure.bytes ?? 0,
-  };
+  const info: FigureDownloadInfo = { downloadPath: figure.download_path };
+  withOptional(info, "assetVersion", figure.asset_version);
+  withOptional(info, "sha256", figure.sha256);
+  withOptional(info, "bytes", figure.bytes);
+  return info;
 }
 
 /** The backdrop with that id, else the first one ("transparent"). */

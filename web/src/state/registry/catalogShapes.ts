@@ -66,10 +66,10 @@ export interface CatalogAccessory {
   imagePath: string;
   swatch: string;
   modelBaseId: string;
-  downloadPath: string;
-  assetVersion: string;
-  sha256: string;
-  bytes: number;
+  downloadPath?: string;
+  assetVersion?: string;
+  sha256?: string;
+  bytes?: number;
 }
 
 // The mappers accept rows with any field missing, as a hand-edited catalogue might have them.
@@ -79,7 +79,7 @@ function deliveryOf(value: unknown): CatalogDelivery {
   return value === "downloadable" ? "downloadable" : "bundled";
 }
 
-function withOptional<T extends object, K extends string, V>(
+export function withOptional<T extends object, K extends string, V>(
   target: T,
   key: K,
   value: V | undefined | null,
@@ -142,7 +142,7 @@ export function toCatalogTheme(
 }
 
 export function toCatalogAccessory(row: Loose<AccessoryRecord> & { id: string }): CatalogAccessory {
-  return {
+  const accessory: CatalogAccessory = {
     id: row.id,
     seriesId: row.series_id ?? "",
     name: row.name ?? "",
@@ -150,11 +150,12 @@ export function toCatalogAccessory(row: Loose<AccessoryRecord> & { id: string })
     imagePath: row.image_path ?? "",
     swatch: row.swatch ?? "",
     modelBaseId: row.model_base_id ?? "",
-    downloadPath: row.download_path ?? "",
-    assetVersion: row.asset_version ?? "",
-    sha256: row.sha256 ?? "",
-    bytes: row.bytes ?? 0,
   };
+  withOptional(accessory, "downloadPath", row.download_path);
+  withOptional(accessory, "assetVersion", row.asset_version);
+  withOptional(accessory, "sha256", row.sha256);
+  withOptional(accessory, "bytes", row.bytes);
+  return accessory;
 }
 
 export const catalogFigures: readonly CatalogFigure[] = catalogue.figures.map(toCatalogFigure);
@@ -189,7 +190,9 @@ export const expectedAssetVersions: Readonly<Record<string, string>> = (() => {
     }
   }
   for (const accessory of catalogAccessories) {
-    if (accessory.modelBaseId) versions[accessory.modelBaseId] = accessory.assetVersion;
+    if (accessory.modelBaseId && accessory.assetVersion !== undefined) {
+      versions[accessory.modelBaseId] = accessory.assetVersion;
+    }
   }
   return versions;
 })();
