@@ -105,7 +105,7 @@ Run run_application(const fs::path& app, const fs::path& home, const fs::path& p
     ::setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
-    ::setenv("KESTU_SMOKE_INIT_SCRIPT", probe.c_str(), 1);
+    ::setenv("KESTU_TEST_INIT_SCRIPT", probe.c_str(), 1);
     ::unsetenv("KESTU_START_MODE");
     ::execl(app.c_str(), app.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
