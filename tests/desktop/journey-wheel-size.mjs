@@ -19,6 +19,13 @@ journey("wheel resizes the display window", async (desk) => {
   const [gx, gy] = centre(grown);
   assert(Math.abs(sx - gx) <= 1 && Math.abs(sy - gy) <= 1, `the centre moved: ${[sx, sy]} -> ${[gx, gy]}`);
 
+  // A quick burst of notches, each asked for before the window has taken the last one's size,
+  // still ends with the centre where it was (each step may round by half a pixel).
+  await desk.xdo("click", "--repeat", 4, "--delay", 30, 4);
+  const burst = await desk.settledGeometry("pet", size(324, 405), "four notches up: 1.35");
+  const [bx, by] = centre(burst);
+  assert(Math.abs(sx - bx) <= 2 && Math.abs(sy - by) <= 2, `the centre moved in a burst: ${[sx, sy]} -> ${[bx, by]}`);
+
   // Down to the lower limit, 0.5 of 240 x 300, and further notches change nothing.
   const factor = async () => (await desk.state("pet")).store.singleWindowSize;
   await waitFor(async () => (await factor()) === 0.5 || void (await desk.xdo("click", "--repeat", 4, "--delay", 40, 5)), "the factor down to 0.5");

@@ -10,6 +10,7 @@ import {
   restoreMargin,
   windowSize,
 } from "./windowGeometry";
+import { moveAndSettle, settleSize } from "./settledWindow";
 import { displayWorkArea } from "./workArea";
 
 function acquireWindow(): ShellWindow | null {
@@ -48,7 +49,7 @@ export function useWindowPlacement(
         const [position, size] = await Promise.all([win.outerPosition(), win.outerSize()]);
         const next = keepInside(position, size, area, margin);
         if (next.x === position.x && next.y === position.y) return;
-        await win.setPosition(new PhysicalPosition(next.x, next.y));
+        await moveAndSettle(win, next);
         if (save) savePosition(next.x, next.y);
       } catch (error) {
         logger.warn("Failed to keep display window inside work area", error);
@@ -97,31 +98,42 @@ export function useWindowPlacement(
     })();
   }, [mode, keepInsideWorkArea, placeAtDefault]);
 
+  // Resizes run one after another, each on a settled window, and a resize asked for while
+  // another runs replaces any that still wait: a burst of wheel notches ends at its last size
+  // with the centre where it was.
+  const resizing = useRef<Promise<void>>(Promise.resolve());
+  const latestResize = useRef(0);
+
   useEffect(() => {
-    let cancelled = false;
-    void (async () => {
+    const request = ++latestResize.current;
+    resizing.current = resizing.current.then(async () => {
       await placement.current;
       const win = handle.current;
-      if (!win || cancelled) return;
+      if (!win || request !== latestResize.current) return;
       const first = !sized.current;
       sized.current = true;
       try {
-        const [position, size] = await Promise.allSettled([win.outerPosition(), win.outerSize()]);
+        const [position, size, scale] = await Promise.allSettled([
+          win.outerPosition(),
+          win.outerSize(),
+          win.scaleFactor(),
+        ]);
         const target = windowSize(mode, mode === "showcase" ? showcaseFactor : singleFactor);
+        const factor = scale.status === "fulfilled" && scale.value > 0 ? scale.value : 1;
+        const newSize = {
+          width: Math.round(target.width * factor),
+          height: Math.round(target.height * factor),
+        };
         await win.setSize(new LogicalSize(target.width, target.height));
+        await settleSize(win, newSize);
         if (!first && position.status === "fulfilled" && size.status === "fulfilled") {
-          const newSize = await win.outerSize();
-          const next = keepCentre(position.value, size.value, newSize);
-          await win.setPosition(new PhysicalPosition(next.x, next.y));
+          await moveAndSettle(win, keepCentre(position.value, size.value, newSize));
         }
       } catch (error) {
         logger.warn("Failed to set display window size", error);
       }
       await keepInsideWorkArea(resizeMargin(mode), true);
-    })();
-    return () => {
-      cancelled = true;
-    };
+    });
   }, [mode, singleFactor, showcaseFactor, keepInsideWorkArea]);
 
   return { handle: handle.current, savePosition };
