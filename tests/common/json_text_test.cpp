@@ -45,4 +45,40 @@ TEST(JsonText, DeepNestingRefused) {
   EXPECT_TRUE(kestu::parse_json(ok));
 }
 
+TEST(JsonText, PrunedReadBuildsOnlyTheShape) {
+  using kestu::JsonShape;
+  const JsonShape shape = JsonShape::object({
+      {"keep", JsonShape::scalar()},
+      {"list", JsonShape::array(JsonShape::object({{"n", JsonShape::scalar()}}))},
+      {"counted", JsonShape::array()},
+  });
+  // Unnamed members vanish, counted items become null, a value of another kind than its
+  // shape becomes null, and the last of repeated keys wins as in the full read.
+  const std::string text = R"({"drop":{"deep":[1,2]},"keep":[1],"keep":"x",)"
+                           R"("list":[{"n":1,"m":2},3,{"n":{"a":1}},[{"n":1}]],)"
+                           R"("counted":[{"a":1},[2],"s"],"list":{}})";
+  EXPECT_EQ(kestu::parse_json_pruned(text, shape).value(),
+            json::parse(R"({"keep":"x","list":null,"counted":[null,null,null]})"));
+  EXPECT_EQ(kestu::parse_json_pruned(R"({"list":[{"n":1,"m":2},3,{"n":{"a":1}},[{"n":1}]]})", shape)
+                .value(),
+            json::parse(R"({"list":[{"n":1},3,{"n":null},null]})"));
+  EXPECT_EQ(kestu::parse_json_pruned("[1,{}]", shape).value(), json());
+  EXPECT_EQ(kestu::parse_json_pruned("7", shape).value(), json(7));
+
+  // Faults are those of the full read, the depth of skipped values included.
+  for (const std::string& bad :
+       {std::string("{\"drop\":[1,}"), std::string("{\"drop\":\"\xc5\"}"), std::string(""),
+        std::string("{} x"), "{\"drop\":" + std::string(200, '[') + std::string(200, ']') + "}"}) {
+    const auto full = kestu::parse_json(bad);
+    const auto pruned = kestu::parse_json_pruned(bad, shape);
+    ASSERT_FALSE(full) << bad;
+    ASSERT_FALSE(pruned) << bad;
+    EXPECT_EQ(pruned.error(), full.error()) << bad;
+  }
+  const std::string limit = "{\"drop\":" + std::string(127, '[') + std::string(127, ']') + "}";
+  EXPECT_TRUE(kestu::parse_json_pruned(limit, shape));
+  EXPECT_FALSE(kestu::parse_json_pruned(
+      "{\"drop\":" + std::string(128, '[') + std::string(128, ']') + "}", shape));
+}
+
 }  // namespace

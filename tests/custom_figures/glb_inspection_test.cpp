@@ -190,6 +190,35 @@ TEST_F(GlbInspection, RepeatedKeysKeepTheLastValueAsTheWebViewDoes) {
             GlbClassification::ready);
 }
 
+TEST_F(GlbInspection, ReadsTheChunkAsAFullParseWouldJudgeIt) {
+  // The chunk is built only as far as the checks read it; every result must still be the one
+  // the whole document gives, whatever kinds of values stand where the checks look.
+  const std::vector<std::string> texts = {
+      valid_json_text(),
+      R"({"asset":{"version":"2.0","generator":"g","extras":{"a":[1]}},"scenes":[{"nodes":[0]},3],)"
+      R"("nodes":[{"mesh":0},{"children":[[1]]}],"meshes":[{"primitives":[{"mode":5,)"
+      R"("indices":1,"attributes":{"POSITION":0,"NORMAL":1}},{"attributes":{"POSITION":0}},)"
+      R"({"mode":4.0,"indices":-1},{"attributes":[0]},7]},[1],{"primitives":{}}],)"
+      R"("accessors":[{"count":9},{"count":7,"count":12},{"count":"3"},[1],{"count":{"x":1}}],)"
+      R"("materials":[{}],"images":[{"uri":"a.png"},{"uri":{"x":1}},{"uri":"data:x"},[]],)"
+      R"("textures":[1,2],"animations":[{"channels":[]}],"buffers":[{"uri":"b.bin"},{}],)"
+      R"("extensionsRequired":["KHR_draco_mesh_compression",{"a":1},"KHR_materials_unlit"],)"
+      R"("extensionsUsed":[1,"x",["y"]]})",
+      R"({"asset":[{"version":"2.0"}],"scenes":{},"meshes":"m","accessors":3,)"
+      R"("extensionsRequired":{"a":"b"},"buffers":[null],"images":{"uri":"x"}})",
+      R"({"asset":{"version":"2.0"},"asset":{"generator":"only"},"scenes":[0],"meshes":[{}],)"
+      R"("meshes":[{"primitives":[{"indices":0}]}],"accessors":[{"count":3}]})",
+      R"([{"asset":{"version":"2.0"}}])",
+      R"("text")",
+  };
+  for (const std::string& text : texts) {
+    CustomGlbInspection expected;
+    expected.bytes = GlbBuilder().json_text(text).bytes().size();
+    inspect_gltf_document(json::parse(text), expected);
+    EXPECT_EQ(inspect_bytes(GlbBuilder().json_text(text).bytes()), expected) << text;
+  }
+}
+
 struct ContentCase {
   std::string label;
   std::function<void(json&)> edit;

@@ -2,7 +2,8 @@
 //   even: the rest is a whole file, container and all;
 //   odd:  the rest is the text of a JSON chunk inside a well-formed container, which reaches
 //         the glTF checks without the fuzzer first having to learn the container.
-// Every inspection must also survive its own file form: written, parsed and read back equal.
+// Every inspection must also survive its own file form: written, parsed and read back equal,
+// and a JSON chunk the full reader accepts must be judged as its whole document is.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -50,6 +51,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (result.warnings.size() > 1) std::abort();
   for (const std::string& error : result.errors) {
     if (!kestu::is_valid_utf8(error)) std::abort();  // answered to the page as text
+  }
+
+  // The chunk is built only as far as the checks read; the result must be the whole document's.
+  if ((data[0] & 1) != 0) {
+    std::string text = rest;
+    while (!text.empty() && (text.back() == '\0' || text.back() == '\t' || text.back() == '\n' ||
+                             text.back() == '\r' || text.back() == ' ')) {
+      text.pop_back();
+    }
+    if (auto full = kestu::parse_json(text, {.max_depth = kGltfMaxNesting})) {
+      CustomGlbInspection expected;
+      expected.bytes = file.size();
+      inspect_gltf_document(*full, expected);
+      if (!(expected == result)) std::abort();
+    }
   }
 
   const std::string file_form = to_ordered_json(result).dump(2);

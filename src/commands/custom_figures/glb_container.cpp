@@ -140,8 +140,9 @@ Result<GlbContainerScan> scan_glb_container(int fd, std::uint64_t size,
       if (*body < text.size()) return fail("failed to fill whole buffer");
       std::size_t used = text.size();
       while (used > 0 && is_json_padding(text[used - 1])) --used;
-      auto document = parse_json(std::string_view(reinterpret_cast<const char*>(text.data()), used),
-                                 {.max_depth = kGltfMaxNesting, .refuse_duplicate_keys = false});
+      auto document =
+          parse_json_pruned(std::string_view(reinterpret_cast<const char*>(text.data()), used),
+                            gltf_inspected_shape(), kGltfMaxNesting);
       if (!document) {
         errors.push_back("GLB JSON chunk is invalid: " + document.error());
         break;

@@ -88,20 +88,7 @@ std::vector<std::string> glb_header_errors(int fd, std::uint64_t size) {
   return std::move(result.errors);
 }
 
-Result<CustomGlbInspection> inspect_glb_descriptor(int fd, std::uint64_t size) {
-  CustomGlbInspection result;
-  result.bytes = size;
-  check_size(size, result);
-
-  auto scan = scan_glb_container(fd, size, result.errors);
-  if (!scan) return fail(scan.error());
-  if (!scan->document) {
-    if (result.errors.empty()) result.errors.push_back("GLB has no JSON chunk");
-    result.classification = GlbClassification::invalid;
-    return result;
-  }
-
-  const json& document = *scan->document;
+void inspect_gltf_document(const json& document, CustomGlbInspection& result) {
   bool unsupported = false;
   result.assetVersion = asset_text(document, "version");
   result.generator = asset_text(document, "generator");
@@ -137,6 +124,22 @@ Result<CustomGlbInspection> inspect_glb_descriptor(int fd, std::uint64_t size) {
     result.classification =
         result.warnings.empty() ? GlbClassification::ready : GlbClassification::warning;
   }
+}
+
+Result<CustomGlbInspection> inspect_glb_descriptor(int fd, std::uint64_t size) {
+  CustomGlbInspection result;
+  result.bytes = size;
+  check_size(size, result);
+
+  auto scan = scan_glb_container(fd, size, result.errors);
+  if (!scan) return fail(scan.error());
+  if (!scan->document) {
+    if (result.errors.empty()) result.errors.push_back("GLB has no JSON chunk");
+    result.classification = GlbClassification::invalid;
+    return result;
+  }
+
+  inspect_gltf_document(*scan->document, result);
   return result;
 }
 

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "commands/custom_figures/glb_inspection.h"
+#include "common/json_text.h"
 #include "common/result.h"
 
 namespace kestu::commands {
@@ -46,5 +47,13 @@ struct TriangleEstimate {
   std::uint64_t triangles = 0;  // saturates at the largest 64-bit value
 };
 TriangleEstimate estimate_triangle_count(const nlohmann::json& document);
+
+// The part of a glTF document the steps above and the asset and content checks read; the
+// JSON chunk is built only that far.
+const JsonShape& gltf_inspected_shape();
+
+// The checks of a parsed JSON chunk (asset, content, extensions, external resources, counts)
+// and the classification, added to a result that holds the container's findings.
+void inspect_gltf_document(const nlohmann::json& document, CustomGlbInspection& result);
 
 }  // namespace kestu::commands

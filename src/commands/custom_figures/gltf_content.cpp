@@ -101,6 +101,30 @@ std::vector<std::string> unsupported_required_extensions(
   return out;
 }
 
+const JsonShape& gltf_inspected_shape() {
+  using Shape = JsonShape;
+  static const Shape shape = Shape::object({
+      {"asset", Shape::object({{"version", Shape::scalar()}, {"generator", Shape::scalar()}})},
+      {"extensionsRequired", Shape::array(Shape::scalar())},
+      {"extensionsUsed", Shape::array(Shape::scalar())},
+      {"buffers", Shape::array(Shape::object({{"uri", Shape::scalar()}}))},
+      {"images", Shape::array(Shape::object({{"uri", Shape::scalar()}}))},
+      {"meshes", Shape::array(Shape::object(
+                     {{"primitives",
+                       Shape::array(Shape::object(
+                           {{"mode", Shape::scalar()},
+                            {"indices", Shape::scalar()},
+                            {"attributes", Shape::object({{"POSITION", Shape::scalar()}})}}))}}))},
+      {"accessors", Shape::array(Shape::object({{"count", Shape::scalar()}}))},
+      {"scenes", Shape::array()},
+      {"nodes", Shape::array()},
+      {"materials", Shape::array()},
+      {"textures", Shape::array()},
+      {"animations", Shape::array()},
+  });
+  return shape;
+}
+
 TriangleEstimate estimate_triangle_count(const json& document) {
   TriangleEstimate estimate;
   const json* meshes = top_level(document, "meshes");
