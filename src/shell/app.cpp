@@ -4,6 +4,7 @@
 
 #include "shell/ipc.h"
 #include "shell/shell_commands.h"
+#include "shell/termination_signals.h"
 
 namespace shell {
 
@@ -45,13 +46,17 @@ App::~App() {
 }
 
 int App::run() {
-  const int code = backend_->run([this] {
-    if (auto started = start(); !started) {
-      std::fprintf(stderr, "Failed to setup app: %s\n", started.error().c_str());
-      std::fflush(stderr);
-      backend_->exit(101);
-    }
-  });
+  int code = 0;
+  {
+    const TerminationSignals signals([this] { backend_->exit(0); });
+    code = backend_->run([this] {
+      if (auto started = start(); !started) {
+        std::fprintf(stderr, "Failed to setup app: %s\n", started.error().c_str());
+        std::fflush(stderr);
+        backend_->exit(101);
+      }
+    });
+  }
   // Whatever ended the loop, no task outlives it: downloads are cancelled (their temporary
   // files removed) and their threads joined before the process goes on to exit.
   tasks_.stop_and_join();

@@ -1,7 +1,8 @@
 // Ending the application while a model downloads: the test host (the whole application on the
 // headless backend) runs as a child process, its download held open by the loopback asset host,
-// and exit_app arrives meanwhile.
+// and exit_app or a termination signal arrives meanwhile.
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,6 +56,7 @@ class HostProcess {
   }
 
   bool started() const { return pid_ > 0; }
+  void signal(int number) { ASSERT_EQ(::kill(pid_, number), 0); }
   void send(const nlohmann::json& line) {
     const std::string text = line.dump() + "\n";
     ASSERT_EQ(::write(input_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
@@ -88,7 +90,10 @@ std::vector<fs::path> files_below(const fs::path& root) {
   return files;
 }
 
-TEST(DownloadExit, ExitAppDuringADownloadEndsWithZeroAndLeavesNoTemporaryFile) {
+// How the application is asked to end: its own exit_app command (0), or a signal's number.
+class DownloadExit : public ::testing::TestWithParam<int> {};
+
+TEST_P(DownloadExit, EndingDuringADownloadExitsWithZeroAndLeavesNoTemporaryFile) {
   Gate asked;
   Gate release;
   kestu::testing::LoopbackAssetHost host;
@@ -119,12 +124,32 @@ TEST(DownloadExit, ExitAppDuringADownloadEndsWithZeroAndLeavesNoTemporaryFile) {
   }
   ASSERT_TRUE(fs::exists(temporary));
 
-  child.send({{"id", 2}, {"window", "main"}, {"cmd", "exit_app"}});
+  if (GetParam() == 0) {
+    child.send({{"id", 2}, {"window", "main"}, {"cmd", "exit_app"}});
+  } else {
+    child.signal(GetParam());
+  }
   const auto status = child.wait_for(std::chrono::seconds(2));
-  ASSERT_TRUE(status) << "still running 2 s after exit_app";
+  ASSERT_TRUE(status) << "still running 2 s after being asked to end";
+  ASSERT_FALSE(WIFSIGNALED(*status)) << "killed by signal " << WTERMSIG(*status);
   ASSERT_TRUE(WIFEXITED(*status)) << *status;
   EXPECT_EQ(WEXITSTATUS(*status), 0);
   EXPECT_EQ(files_below(data / "models"), std::vector<fs::path>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(ByCommandAndSignal, DownloadExit,
+                         ::testing::Values(0, SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                           switch (param.param) {
+                             case SIGTERM:
+                               return std::string("Sigterm");
+                             case SIGINT:
+                               return std::string("Sigint");
+                             case SIGHUP:
+                               return std::string("Sighup");
+                             default:
+                               return std::string("ExitApp");
+                           }
+                         });
 
 }  // namespace
