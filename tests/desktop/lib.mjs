@@ -18,7 +18,9 @@
 // Other helpers: desk.dragWindow(kind, {x, y}, dx, dy), desk.screenshot() (pixel,
 // differingFraction against desk.background, what shows through transparent pixels),
 // desk.waitForStage(), desk.waitForSent(kind, cmd), desk.call(kind, "store", setter, ...args),
-// desk.expectPetPlaceAfterRestart({x, y}), desk.readJson(file in the app data folder).
+// desk.expectPetPlaceAfterRestart({x, y}), desk.readJson(file in the app data folder),
+// desk.clickText(kind, text, {selector}) (a click on a button of a page, found through the probe),
+// desk.waitForDialog(what) and desk.answerFileDialog(id, keys, path) (GTK dialogs, real keys).
 // journey(name, body, {monitors: [{x, y, width, height}, ...]}) runs on several monitors (Xvnc).
 //
 // Run one alone: ctest --test-dir build -R desktop_<name> --output-on-failure
@@ -414,6 +416,87 @@ export class Desktop {
     return this.request(kind, { op: "call", target, method, args });
   }
 
+  /**
+   * Waits until the window's page shows an enabled element with the text (see the probe's locate;
+   * one out of view is first scrolled into it), then clicks its middle with the mouse.
+   */
+  async clickText(kind, text, { selector } = {}) {
+    const [box, inner] = await waitFor(async () => {
+      const found = await this.request(kind, { op: "locate", text, selector });
+      if (!found?.enabled) return null;
+      return [found, await this.invoke(kind, "plugin:window|inner_position")];
+    }, `"${text}" in the ${kind} window`);
+    const x = inner.x + Math.round((box.x + box.width / 2) * box.scale);
+    const y = inner.y + Math.round((box.y + box.height / 2) * box.scale);
+    await this.xdo("mousemove", x, y, "click", 1);
+  }
+
+  /** The application's shown dialog windows (file choosers, message dialogs): their X window ids. */
+  async dialogs() {
+    const ids = await this.xdo("search", "--onlyvisible", "--pid", this.app.child.pid).catch(() => "");
+    const found = [];
+    for (const id of ids.split("\n").filter(Boolean)) {
+      const type = await run("xprop", ["-id", id, "_NET_WM_WINDOW_TYPE"], this.env).catch(() => "");
+      if (type.includes("_NET_WM_WINDOW_TYPE_DIALOG")) found.push(id);
+    }
+    return found;
+  }
+
+  /** Waits until one dialog of the application is shown and has the keyboard focus; answers its id. */
+  async waitForDialog(what) {
+    let shown = [];
+    try {
+      return await waitFor(async () => {
+        shown = await this.dialogs();
+        if (shown.length !== 1) return null;
+        return (await this.xdo("getactivewindow")).trim() === shown[0] ? shown[0] : null;
+      }, what);
+    } catch (error) {
+      throw new Error(`${error.message}; dialogs shown: ${shown.length}`);
+    }
+  }
+
+  /** The place and size of an X window (a dialog, say) on the screen. */
+  async windowBox(id) {
+    const info = await run("xwininfo", ["-id", id], this.env);
+    const field = (name) => Number(info.match(new RegExp(`${name}:\\s+(-?\\d+)`))[1]);
+    return {
+      x: field("Absolute upper-left X"),
+      y: field("Absolute upper-left Y"),
+      width: field("Width"),
+      height: field("Height"),
+    };
+  }
+
+  /** Waits until no dialog of the application is shown. */
+  waitForNoDialog(what, options) {
+    return waitFor(async () => (await this.dialogs()).length === 0, what, options);
+  }
+
+  /**
+   * Answers the shown file dialog (waitForDialog) with a path typed on the keyboard: the keys
+   * that select the path field (ctrl+l: the open dialog's location; ctrl+a: the save dialog's
+   * name, all of it), the path, Return. GTK's chooser drops a Return that follows the typing
+   * too closely (about one run in two here, while it still completes the path; a second Return
+   * then answers), and shows nothing that could be awaited: so a pause before Return, and
+   * Return again while the same dialog still has the keyboard.
+   */
+  async answerFileDialog(dialog, selectKeys, file) {
+    await this.xdo("key", selectKeys);
+    await this.xdo("type", "--delay", 30, file);
+    for (let attempt = 1; ; attempt++) {
+      await sleep(1000);
+      await this.xdo("key", "Return");
+      try {
+        return await this.waitForNoDialog("the file dialog answered", { timeout: 10000 });
+      } catch (error) {
+        const active = (await this.xdo("getactivewindow")).trim();
+        if (attempt === 3 || active !== dialog) throw error;
+        note(`Return again in the file dialog (attempt ${attempt + 1})`);
+      }
+    }
+  }
+
   /** The window's outer place and size in physical pixels, its visibility and its monitor's work area. */
   async geometry(kind) {
     const ask = (name) => this.invoke(kind, `plugin:window|${name}`);
@@ -609,6 +692,7 @@ export function journey(name, body, { timeout = 240000, monitors } = {}) {
       console.log(`${name}: passed`);
     } catch (error) {
       console.error(`${name}: FAILED: ${error.stack ?? error}`);
+      if (desk.env) await desk.screenshot("failed").catch(() => undefined);
       for (const file of fs.readdirSync(work).filter((f) => f.endsWith(".log"))) {
         console.error(`---- ${file} ----\n${fs.readFileSync(path.join(work, file), "utf8")}`);
       }

@@ -5,6 +5,10 @@
 //                                    how often the page sent each command (sent)
 //   {op: "invoke", cmd, args}        a native command, answered with its parsed JSON
 //   {op: "call", target, method, args}   a function of an exposed object, e.g. a store setter
+//   {op: "locate", text, selector}   the first element matching the selector (by default a button)
+//                                    whose text is the text and that a click would reach: its box
+//                                    in CSS pixels, whether it is enabled and (an image) loaded,
+//                                    or null
 (() => {
   const kind = location.pathname.replace(/^\/+/, "").split("/")[0] || "index";
   const exposed = new Map();
@@ -33,7 +37,33 @@
     return out;
   };
 
+  const locate = ({ text, selector = "button" }) => {
+    for (const element of document.querySelectorAll(selector)) {
+      const box = element.getBoundingClientRect();
+      if (box.width === 0 || box.height === 0) continue;
+      if (text !== undefined && element.textContent.trim() !== text) continue;
+      if (box.top < 0 || box.left < 0 || box.bottom > innerHeight || box.right > innerWidth) {
+        element.scrollIntoView({ block: "center", inline: "center" });
+        return null; // asked again once it has come into view
+      }
+      // Covered (by a modal dialog, say): a click would not reach it.
+      const hit = document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2);
+      if (!element.contains(hit)) continue;
+      return {
+        x: box.x,
+        y: box.y,
+        width: box.width,
+        height: box.height,
+        enabled: !element.disabled,
+        loaded: element instanceof HTMLImageElement && element.complete && element.naturalWidth > 0,
+        scale: window.devicePixelRatio,
+      };
+    }
+    return null;
+  };
+
   const run = async (request) => {
+    if (request.op === "locate") return locate(request);
     if (request.op === "state") return state();
     if (request.op === "invoke") {
       const answer = await invoke(request.cmd, request.args || {});

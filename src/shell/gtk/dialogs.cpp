@@ -41,6 +41,9 @@ GtkFileChooserNative* new_chooser(GtkWindow* parent, const FileDialogOptions& op
                                   GtkFileChooserAction action) {
   GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
       options.title.empty() ? nullptr : options.title.c_str(), parent, action, nullptr, nullptr);
+  // Modal, as the message dialogs are: while the user chooses, the window's page takes no clicks
+  // or keys (a second press of its button would open a second dialog).
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
   GtkFileChooser* as_chooser = GTK_FILE_CHOOSER(chooser);
   for (const FileFilter& filter : options.filters) {
     GtkFileFilter* gtk_filter = gtk_file_filter_new();

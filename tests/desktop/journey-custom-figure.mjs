@@ -1,0 +1,187 @@
+// A figure of the user's own, end to end through the GTK dialogs: import a GLB through the open
+// dialog (its path typed after ctrl+L), save it, show it on the display window, export it through
+// the save dialog, delete it after the confirmation (declined once, then accepted), and import the
+// exported package (the native command; the control panel offers no way to start it).
+import { execFile } from "node:child_process";
+import { createHash } from "node:crypto";
+import fs from "node:fs";
+import path from "node:path";
+import { promisify } from "node:util";
+import { robotGlb } from "../../web/tests/pages/customFigureFixtures.mjs";
+import { assert, journey, note, screen, waitFor } from "./lib.mjs";
+
+const inWizard = { selector: "[role=dialog] button" };
+const onCard = (id) => ({ selector: `[data-figure-id="${id}"] button` });
+const sha256 = (bytes) => createHash("sha256").update(bytes).digest("hex");
+
+/** Pixels of the display window that have the robot's orange body colour. */
+async function robotPixels(desk) {
+  const pet = await desk.geometry("pet");
+  const shot = await desk.screenshot("display");
+  let count = 0;
+  for (let y = pet.y; y < pet.y + pet.height; y++) {
+    for (let x = pet.x; x < pet.x + pet.width; x++) {
+      const [r, g, b] = shot.pixel(x, y);
+      if (r > 170 && r - b > 110 && g < 150) count++;
+    }
+  }
+  return count;
+}
+const robotShown = async (desk) => (await robotPixels(desk)) > 1500;
+const robotGone = async (desk) => (await robotPixels(desk)) < 300;
+
+/** Waits until the figure's card in the control panel shows its thumbnail. */
+function waitForCardPicture(desk, id) {
+  const picture = { op: "locate", selector: `[data-figure-id="${id}"] img` };
+  return waitFor(async () => (await desk.request("main", picture))?.loaded, `${id}'s card picture`);
+}
+
+async function zipEntry(file, name) {
+  const { stdout } = await promisify(execFile)("unzip", ["-p", file, name], {
+    encoding: "buffer",
+    maxBuffer: 64 << 20,
+  });
+  return stdout;
+}
+
+journey("import, show, export, delete and re-import a custom figure", async (desk) => {
+  const glb = path.join(desk.work, "figures", "Robot.glb");
+  fs.mkdirSync(path.dirname(glb));
+  const model = await robotGlb();
+  fs.writeFileSync(glb, model);
+
+  await desk.launch();
+  await desk.settledGeometry("pet", (g) => g.visible, "the display window shown");
+  await waitFor(() => robotGone(desk), "the default figure on the display window");
+  await desk.clickText("main", "Custom Figures");
+  await desk.clickText("main", "Import Figure");
+  await desk.clickText("main", "Choose GLB File", inWizard);
+  const chooser = await desk.waitForDialog("the open dialog");
+
+  // While the dialog waits for an answer the control panel takes no input: a click on the choose
+  // button beside the dialog opens no second dialog.
+  const choose = await desk.request("main", { op: "locate", text: "Choose GLB File", ...inWizard });
+  const inner = await desk.invoke("main", "plugin:window|inner_position");
+  const box = await desk.windowBox(chooser);
+  const aside = screen.width - box.width;
+  assert(
+    aside > inner.x + choose.x + choose.width + 10,
+    "the open dialog is too wide to move aside",
+  );
+  await desk.xdo("windowmove", chooser, aside, box.y);
+  let last;
+  await waitFor(async () => {
+    const now = await desk.windowBox(chooser);
+    const settled = last && now.x === last.x && now.y === last.y && Math.abs(now.x - aside) < 20;
+    last = now;
+    return settled;
+  }, "the open dialog moved aside");
+  await desk.clickText("main", "Choose GLB File", inWizard);
+  await desk.waitForDialog("the open dialog alone, with the keyboard");
+  await desk.answerFileDialog(chooser, "ctrl+l", glb);
+  note("file chosen");
+  await waitFor(
+    () => desk.request("main", { op: "locate", text: glb, selector: "[role=dialog] code" }),
+    "the chosen path in the wizard",
+  );
+  await desk.clickText("main", "Copy and Preview", inWizard);
+  // Enabled once the preview has drawn the staged model; the name is the file's.
+  await desk.clickText("main", "Save to Custom Figures", inWizard);
+  await desk.clickText("main", "Done", inWizard);
+  const [record] = await waitFor(async () => {
+    const list = await desk.invoke("main", "list_custom_figures");
+    return list.length === 1 ? list : null;
+  }, "the saved figure");
+  assert(
+    record.name === "Robot" &&
+      record.sourceFileName === "Robot.glb" &&
+      record.sha256 === sha256(model) &&
+      record.thumbnailFile === "thumbnail.png",
+    `saved figure: ${JSON.stringify(record)}`,
+  );
+  await waitForCardPicture(desk, record.id);
+  note("saved");
+
+  await desk.clickText("main", "Display", onCard(record.id));
+  await waitFor(
+    async () => (await desk.state("pet")).store.currentPet?.id === record.id,
+    "the figure chosen in the display window",
+  );
+  await waitFor(() => robotShown(desk), "the figure drawn in the display window");
+  note("displayed");
+
+  // Typed without the extension: the page adds it.
+  const exports = path.join(desk.work, "exports");
+  fs.mkdirSync(exports);
+  await desk.clickText("main", "Export Package", onCard(record.id));
+  const saver = await desk.waitForDialog("the save dialog");
+  await desk.answerFileDialog(saver, "ctrl+a", path.join(exports, "robot-package"));
+  const pkg = path.join(exports, "robot-package.kestufigure");
+  await waitFor(() => fs.existsSync(pkg), "the exported package");
+  assert(
+    fs.readdirSync(exports).join() === "robot-package.kestufigure",
+    `export folder holds ${fs.readdirSync(exports)}`,
+  );
+  const { stdout: names } = await promisify(execFile)("unzip", ["-Z1", pkg]);
+  assert(
+    names.trim().split("\n").join() === "manifest.json,model.glb,thumbnail.png,provenance.json",
+    `package entries: ${names}`,
+  );
+  const manifest = JSON.parse(await zipEntry(pkg, "manifest.json"));
+  assert(
+    manifest.name === "Robot" && manifest.model_sha256 === sha256(model),
+    `package manifest: ${JSON.stringify(manifest)}`,
+  );
+  assert((await zipEntry(pkg, "model.glb")).equals(model), "the packaged model is not the GLB");
+  note("exported");
+
+  await desk.clickText("main", "Delete", onCard(record.id));
+  await desk.waitForDialog("the delete confirmation");
+  await desk.xdo("key", "Escape");
+  await desk.waitForNoDialog("the delete confirmation declined");
+  await desk.clickText("main", "Delete", onCard(record.id));
+  await desk.waitForDialog("the delete confirmation again");
+  await desk.xdo("key", "Return");
+  await desk.waitForNoDialog("the delete confirmation accepted");
+  await waitFor(
+    async () => (await desk.invoke("main", "list_custom_figures")).length === 0,
+    "the figure deleted",
+  );
+  await waitFor(
+    async () => (await desk.state("pet")).store.currentPet?.id !== record.id,
+    "the display window back on the default figure",
+  );
+  await waitFor(() => robotGone(desk), "the figure gone from the display window");
+  const sent = (await desk.state("main")).sent;
+  assert(
+    sent["plugin:dialog|open"] === 1 && sent.delete_custom_figure === 1,
+    `dialogs and deletions sent: ${JSON.stringify(sent)}`,
+  );
+  note("deleted");
+
+  const prepared = await desk.invoke("main", "import_custom_figure_package", { packagePath: pkg });
+  assert(prepared.suggestedName === "Robot", `package import: ${JSON.stringify(prepared)}`);
+  const back = await desk.invoke("main", "save_custom_figure_metadata", {
+    operationId: prepared.operationId,
+    name: prepared.suggestedName,
+    description: prepared.suggestedDescription,
+    displayConfig: prepared.suggestedDisplayConfig,
+  });
+  assert(
+    back.id !== record.id && back.sha256 === sha256(model),
+    `re-imported: ${JSON.stringify(back)}`,
+  );
+  const folder = fs
+    .readdirSync(path.join(desk.appData, "custom-models", back.id))
+    .sort()
+    .join();
+  assert(
+    folder === "figure.json,manifest.json,model.glb,provenance.json,thumbnail.png",
+    `the re-imported figure's folder holds ${folder}`,
+  );
+  await waitForCardPicture(desk, back.id);
+  await desk.clickText("main", "Display", onCard(back.id));
+  await waitFor(() => robotShown(desk), "the re-imported figure drawn in the display window");
+  note("re-imported");
+  await desk.quit();
+});
