@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "support/scratch_dir.h"
@@ -13,7 +14,9 @@ using kestu::testing::ScratchDir;
 
 struct AsyncRead {
   GMainLoop* loop = nullptr;
+  gsize read_size = 5;
   std::string bytes;
+  gsize largest_chunk = 0;
   bool failed = false;
 };
 
@@ -33,6 +36,7 @@ void on_read(GObject* source, GAsyncResult* result, gpointer data) {
   gsize size = 0;
   const auto* data_bytes = static_cast<const char*>(g_bytes_get_data(chunk, &size));
   state->bytes.append(data_bytes, size);
+  state->largest_chunk = std::max(state->largest_chunk, size);
   g_bytes_unref(chunk);
   if (size == 0) {
     g_main_loop_quit(state->loop);
@@ -42,7 +46,15 @@ void on_read(GObject* source, GAsyncResult* result, gpointer data) {
 }
 
 void read_next(GInputStream* stream, AsyncRead* state) {
-  g_input_stream_read_bytes_async(stream, 5, G_PRIORITY_DEFAULT, nullptr, on_read, state);
+  g_input_stream_read_bytes_async(stream, state->read_size, G_PRIORITY_DEFAULT, nullptr, on_read,
+                                  state);
+}
+
+void read_to_end(GInputStream* stream, AsyncRead& state) {
+  state.loop = g_main_loop_new(nullptr, FALSE);
+  read_next(stream, &state);
+  g_main_loop_run(state.loop);
+  g_main_loop_unref(state.loop);
 }
 
 TEST(FileSliceStream, ReadsExactlyItsSliceAndClosesTheFile) {
@@ -53,15 +65,36 @@ TEST(FileSliceStream, ReadsExactlyItsSliceAndClosesTheFile) {
   GInputStream* stream = shell::gtk::file_slice_stream_new({kestu::UniqueFd{fd}, 3, 11});
 
   AsyncRead state;
-  state.loop = g_main_loop_new(nullptr, FALSE);
-  read_next(stream, &state);
-  g_main_loop_run(state.loop);
-  g_main_loop_unref(state.loop);
+  read_to_end(stream, state);
   EXPECT_FALSE(state.failed);
   EXPECT_EQ(state.bytes, "3456789abcd");
 
   ASSERT_TRUE(g_input_stream_close(stream, nullptr, nullptr));
   EXPECT_EQ(::fcntl(fd, F_GETFD), -1);  // the descriptor went with the stream
+  g_object_unref(stream);
+}
+
+// WebKit asks for 8 KiB a read and sends each read to the web process as one IPC message; one
+// over 4096 bytes in all (the body beside about 80 bytes of header) goes through a shared memory
+// mapping per message, which stalled the page's command replies during long transfers.
+TEST(FileSliceStream, AnswersWebKitsReadsInChunksThatTravelInline) {
+  constexpr gsize kWebKitReadSize = 8192;
+  constexpr gsize kInlineBodyLimit = 4096 - 80;
+  ScratchDir dir;
+  std::string content(100'000, '\0');
+  for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7 % 251);
+  const auto file = dir.write("model.glb", content);
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  GInputStream* stream = shell::gtk::file_slice_stream_new({kestu::UniqueFd{fd}, 1000, 90'000});
+
+  AsyncRead state;
+  state.read_size = kWebKitReadSize;
+  read_to_end(stream, state);
+  EXPECT_FALSE(state.failed);
+  EXPECT_EQ(state.bytes, content.substr(1000, 90'000));
+  EXPECT_GT(state.largest_chunk, kInlineBodyLimit / 2);  // no needless flood of tiny messages
+  EXPECT_LE(state.largest_chunk, kInlineBodyLimit);
   g_object_unref(stream);
 }
 

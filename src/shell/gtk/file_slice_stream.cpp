@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 
+using shell::gtk::kSliceReadLimit;
+
 struct KestuFileSliceStream {
   GInputStream parent;
   int fd;
@@ -33,7 +35,8 @@ void close_fd(KestuFileSliceStream* self) {
 gssize read_slice(GInputStream* stream, void* buffer, gsize count, GCancellable* cancellable,
                   GError** error) {
   KestuFileSliceStream* self = slice_of(stream);
-  const auto wanted = static_cast<size_t>(std::min<guint64>(count, self->remaining));
+  const auto wanted =
+      static_cast<size_t>(std::min<guint64>({count, kSliceReadLimit, self->remaining}));
   if (wanted == 0) return 0;
   for (;;) {
     if (g_cancellable_set_error_if_cancelled(cancellable, error)) return -1;

@@ -4,9 +4,18 @@
 // on its worker threads, so the main loop never waits for the disk.
 #include <gio/gio.h>
 
+#include <cstddef>
+
 #include "shell/backend.h"
 
 namespace shell::gtk {
+
+// The most one read hands out. WebKit reads a scheme response 8 KiB at a time and sends each read
+// to the web process as one IPC message; a message body over about 4 KiB travels in a shared
+// memory mapping made and unmapped for that message alone, and on these machines the unmapping
+// (a TLB shootdown across the cores) held up the page's other messages, command replies among
+// them, for hundreds of milliseconds during a long transfer. Smaller reads travel inline.
+inline constexpr std::size_t kSliceReadLimit = 3840;
 
 // Takes the slice's descriptor; the stream closes it when closed or finalised.
 GInputStream* file_slice_stream_new(FileSlice slice);
