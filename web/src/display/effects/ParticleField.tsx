@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useRef } from "react";
+import { useEffect, useLayoutEffect, useMemo, useRef } from "react";
 import { useFrame, useThree } from "@react-three/fiber";
 import { AdditiveBlending, OrthographicCamera, type Points } from "three";
 import type { EffectiveMode } from "../stage/camera";
@@ -30,6 +30,12 @@ export function ParticleField({
   );
   const sprite = useMemo(() => createParticleSprite(), []);
   useEffect(() => () => sprite?.dispose(), [sprite]);
+  // Software GL spends a long while on its first mipmap chain; upload the sprite as soon as the
+  // field is built, not inside the first frame that draws it.
+  const gl = useThree((state) => state.gl);
+  useLayoutEffect(() => {
+    if (sprite) gl.initTexture(sprite);
+  }, [gl, sprite]);
   const points = useRef<Points>(null);
   // Under the showcase's orthographic camera points do not attenuate with distance and a size
   // in scene units would be a fraction of a pixel: give them the on-screen size they have in
