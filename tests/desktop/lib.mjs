@@ -21,7 +21,9 @@
 // desk.expectPetPlaceAfterRestart({x, y}), desk.readJson(file in the app data folder),
 // desk.clickText(kind, text, {selector}) (a click on a button of a page, found through the probe),
 // desk.waitForDialog(what) and desk.answerFileDialog(id, keys, path) (GTK dialogs, real keys).
-// journey(name, body, {monitors: [{x, y, width, height}, ...]}) runs on several monitors (Xvnc).
+// journey(name, body, {monitors: [{x, y, width, height}, ...]}) runs on several monitors (Xvnc);
+// {tray: true} adds a system tray (trayer) with the application's icon (desk.trayWindow(),
+// desk.menus()).
 //
 // Run one alone: ctest --test-dir build -R desktop_<name> --output-on-failure
 // (or: node tests/desktop/journey-<name>.mjs build/src/vellicor). A failing run keeps its work
@@ -251,9 +253,10 @@ async function setVncLayout(socketPath, monitors) {
 
 /** One X display with window manager and compositor, a D-Bus session and fresh XDG folders. */
 export class Desktop {
-  constructor(work, { monitors } = {}) {
+  constructor(work, { monitors, tray } = {}) {
     this.work = work;
     this.monitors = monitors;
+    this.tray = tray;
     this.children = [];
     this.probe = new ProbeServer();
     this.launches = 0;
@@ -340,6 +343,19 @@ export class Desktop {
       "the compositor",
     );
     // What the compositor paints behind every window: transparent parts of a window show it.
+    if (this.tray) {
+      // An XEmbed system tray at the top right: the application's indicator, finding no
+      // status-notifier host, shows itself there as a plain status icon.
+      this.keep(
+        spawn(
+          "trayer",
+          ["--edge", "top", "--align", "right", "--widthtype", "request", "--height", "32"]
+            .concat(["--SetDockType", "true", "--transparent", "false"]),
+          { env: this.env, stdio: "ignore" },
+        ),
+      );
+      await waitFor(async () => (await this.trayWindow()) !== null, "the system tray");
+    }
     this.background = (await this.screenshot("desktop")).pixel(4, 4);
     note(`desktop ${this.env.DISPLAY} ready`);
   }
@@ -431,15 +447,20 @@ export class Desktop {
     await this.xdo("mousemove", x, y, "click", 1);
   }
 
-  /** The application's shown dialog windows (file choosers, message dialogs): their X window ids. */
-  async dialogs() {
+  /** The application's shown windows of an EWMH type (DIALOG, POPUP_MENU...): their X ids. */
+  async windowsOfType(type) {
     const ids = await this.xdo("search", "--onlyvisible", "--pid", this.app.child.pid).catch(() => "");
     const found = [];
     for (const id of ids.split("\n").filter(Boolean)) {
-      const type = await run("xprop", ["-id", id, "_NET_WM_WINDOW_TYPE"], this.env).catch(() => "");
-      if (type.includes("_NET_WM_WINDOW_TYPE_DIALOG")) found.push(id);
+      const types = await run("xprop", ["-id", id, "_NET_WM_WINDOW_TYPE"], this.env).catch(() => "");
+      if (types.includes(`_NET_WM_WINDOW_TYPE_${type}`)) found.push(id);
     }
     return found;
+  }
+
+  /** The application's shown dialog windows (file choosers, message dialogs). */
+  dialogs() {
+    return this.windowsOfType("DIALOG");
   }
 
   /** Waits until one dialog of the application is shown and has the keyboard focus; answers its id. */
@@ -466,6 +487,17 @@ export class Desktop {
       width: field("Width"),
       height: field("Height"),
     };
+  }
+
+  /** The system tray's window (journey option tray), or null. */
+  async trayWindow() {
+    const ids = await this.xdo("search", "--onlyvisible", "--class", "trayer").catch(() => "");
+    return ids.split("\n").find(Boolean) ?? null;
+  }
+
+  /** The application's shown menus (the tray's, say). */
+  menus() {
+    return this.windowsOfType("POPUP_MENU");
   }
 
   /** Waits until no dialog of the application is shown. */
@@ -676,9 +708,9 @@ export class Desktop {
 }
 
 /** Runs one journey on a fresh desktop; exits 0 when it passes, 1 with the logs when it fails. */
-export function journey(name, body, { timeout = 240000, monitors } = {}) {
+export function journey(name, body, { timeout = 240000, monitors, tray } = {}) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "vellicor-desktop-"));
-  const desk = new Desktop(work, { monitors });
+  const desk = new Desktop(work, { monitors, tray });
   const guard = setTimeout(() => {
     console.error(`${name}: FAILED: no end after ${timeout / 1000} s; kept ${work}`);
     desk.close().finally(() => process.exit(1));
