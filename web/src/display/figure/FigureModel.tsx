@@ -9,6 +9,7 @@ import { normalizeFigure } from "./normalize";
 import { readDisplayConfig, rebuildKey, type DisplayConfig } from "./displayConfig";
 import { baseTopY, bobOffset, figureBaseGap } from "./placement";
 import { cancelMaterialDisposal, scheduleMaterialDisposal } from "./materialDisposal";
+import { useEarlyFirstFrame } from "../stage/earlyFirstFrame";
 import { forgetGltf, useFigureGltf } from "./gltfLoading";
 import { useFigureSounds } from "./useFigureSounds";
 import { pagePress } from "../frame/clickClassifier";
@@ -56,6 +57,7 @@ export function FigureModel({
     cancelMaterialDisposal(object);
     return () => scheduleMaterialDisposal(object);
   }, [object]);
+  useEarlyFirstFrame();
 
   const group = useRef<Group>(null);
   const { actions, mixer } = useAnimations(gltf.animations, group);
