@@ -1,7 +1,8 @@
 // Serves a 200 MiB custom figure through the asset scheme of the real application (GTK backend,
 // WebKitGTK) while the control panel's page reads it with fetch and, all along, times command
 // round trips. Prints the host's resident-set growth during the transfer and the worst round
-// trip, beside `cat` reading the same file to /dev/null.
+// trip, beside `cat` reading the same file to /dev/null and the worst round trip of the five
+// seconds before the transfer (on a busy machine that one is far from zero).
 //   bench_asset_stream [path to vellicor]   (default: the build tree's src/vellicor)
 // Needs an X display; without one it starts itself again under xvfb-run and a D-Bus session.
 #include <signal.h>
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -47,9 +49,17 @@ std::string probe_script(const fs::path& figure) {
       if (reading) { worst = Math.max(worst, performance.now() - began); trips += 1; }
       busy = false;
     };
+    // The same trips first with no transfer: the machine's own latency at this moment.
+    let timer = setInterval(trip, 20);
+    await new Promise((resolve) => setTimeout(resolve, 5000));
+    clearInterval(timer);
+    while (busy) await new Promise((resolve) => setTimeout(resolve, 5));
+    const quiet = worst, quietTrips = trips;
+    worst = 0;
+    trips = 0;
     say("start");
     const began = performance.now();
-    const timer = setInterval(trip, 20);
+    timer = setInterval(trip, 20);
     let bytes = 0;
     try {
       const response = await fetch(url);
@@ -64,7 +74,8 @@ std::string probe_script(const fs::path& figure) {
     }
     reading = false;
     clearInterval(timer);
-    say(`done ${bytes} ${(performance.now() - began).toFixed(1)} ${worst.toFixed(1)} ${trips}`);
+    say(`done ${bytes} ${(performance.now() - began).toFixed(1)} ${worst.toFixed(1)} ${trips} ` +
+        `${quiet.toFixed(1)} ${quietTrips}`);
     invoke("exit_app");
   }, 3000));
 })();
@@ -89,6 +100,8 @@ struct Run {
   double transfer_ms = 0;
   double worst_trip_ms = 0;
   int trips = 0;
+  double quiet_worst_trip_ms = 0;
+  int quiet_trips = 0;
   double rss_growth_mib = 0;
 };
 
@@ -138,8 +151,8 @@ Run run_application(const fs::path& app, const fs::path& home, const fs::path& p
       sampling = true;
     } else if (const auto at = line.find("[bench] done "); at != std::string::npos) {
       sampling = false;
-      std::sscanf(line.c_str() + at + 13, "%lu %lf %lf %d", &run.bytes, &run.transfer_ms,
-                  &run.worst_trip_ms, &run.trips);
+      std::sscanf(line.c_str() + at + 13, "%lu %lf %lf %d %lf %d", &run.bytes, &run.transfer_ms,
+                  &run.worst_trip_ms, &run.trips, &run.quiet_worst_trip_ms, &run.quiet_trips);
       done = true;
     } else if (line.find("[bench] failed") != std::string::npos) {
       std::fputs(line.c_str(), stderr);
@@ -207,5 +220,8 @@ int main(int argc, char** argv) {
               run.rss_growth_mib, cat_rss_mib);
   std::printf("  worst command round trip: %.1f ms over %d trips (goal: under 100)\n",
               run.worst_trip_ms, run.trips);
+  std::printf("  the same with no transfer: %.1f ms over %d trips just before (ratio %.1f)\n",
+              run.quiet_worst_trip_ms, run.quiet_trips,
+              run.worst_trip_ms / std::max(run.quiet_worst_trip_ms, 1.0));
   return 0;
 }

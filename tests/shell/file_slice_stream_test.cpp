@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "support/scratch_dir.h"
 
@@ -18,6 +21,7 @@ struct AsyncRead {
   std::string bytes;
   gsize largest_chunk = 0;
   bool failed = false;
+  bool ended = false;
 };
 
 // Reads the stream to its end the way WebKit reads a scheme response: asynchronously, on a loop.
@@ -30,6 +34,7 @@ void on_read(GObject* source, GAsyncResult* result, gpointer data) {
   if (chunk == nullptr) {
     g_clear_error(&error);
     state->failed = true;
+    state->ended = true;
     g_main_loop_quit(state->loop);
     return;
   }
@@ -39,6 +44,7 @@ void on_read(GObject* source, GAsyncResult* result, gpointer data) {
   state->largest_chunk = std::max(state->largest_chunk, size);
   g_bytes_unref(chunk);
   if (size == 0) {
+    state->ended = true;
     g_main_loop_quit(state->loop);
     return;
   }
@@ -95,6 +101,48 @@ TEST(FileSliceStream, AnswersWebKitsReadsInChunksThatTravelInline) {
   EXPECT_EQ(state.bytes, content.substr(1000, 90'000));
   EXPECT_GT(state.largest_chunk, kInlineBodyLimit / 2);  // no needless flood of tiny messages
   EXPECT_LE(state.largest_chunk, kInlineBodyLimit);
+  g_object_unref(stream);
+}
+
+// WebKit reads a response as fast as the stream gives it and queues every chunk for the page,
+// ahead of the page's command replies; a paced stream stops a window ahead of the page's answer.
+TEST(FileSliceStream, APacedStreamWaitsForThePageBeforeRunningFurtherAhead) {
+  constexpr std::uint64_t kWindow = 16 * 1024;
+  ScratchDir dir;
+  const std::string content(100'000, 'g');
+  const auto file = dir.write("model.glb", content);
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  std::vector<std::function<void()>> unanswered;
+  auto pacer = std::make_unique<shell::gtk::StreamPacer>(
+      [&](std::function<void()> answered) { unanswered.push_back(std::move(answered)); }, kWindow);
+  GInputStream* stream =
+      shell::gtk::file_slice_stream_new({kestu::UniqueFd{fd}, 0, content.size()}, std::move(pacer));
+
+  AsyncRead state;
+  state.read_size = 8192;
+  state.loop = g_main_loop_new(nullptr, FALSE);
+  read_next(stream, &state);
+  // Let the reads run until they stop: the page has answered nothing yet.
+  for (int idle = 0; idle < 50;) {
+    const auto before = state.bytes.size();
+    g_main_context_iteration(nullptr, FALSE);
+    g_usleep(1000);
+    idle = state.bytes.size() == before ? idle + 1 : 0;
+  }
+  EXPECT_GE(state.bytes.size(), kWindow - shell::gtk::kSliceReadLimit);
+  EXPECT_LE(state.bytes.size(), kWindow + 2 * shell::gtk::kSliceReadLimit);
+
+  // A page that answers each ping at once lets the stream run to its end.
+  while (!state.ended) {
+    auto answers = std::move(unanswered);
+    unanswered.clear();
+    for (auto& answered : answers) answered();
+    g_main_context_iteration(nullptr, TRUE);
+  }
+  g_main_loop_unref(state.loop);
+  EXPECT_FALSE(state.failed);
+  EXPECT_EQ(state.bytes, content);
   g_object_unref(stream);
 }
 

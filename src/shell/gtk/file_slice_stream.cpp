@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 using shell::gtk::kSliceReadLimit;
 
@@ -12,6 +13,8 @@ struct KestuFileSliceStream {
   int fd;
   guint64 offset;
   guint64 remaining;
+  guint64 handed;  // bytes read so far
+  shell::gtk::StreamPacer* pacer;
 };
 
 struct KestuFileSliceStreamClass {
@@ -51,8 +54,50 @@ gssize read_slice(GInputStream* stream, void* buffer, gsize count, GCancellable*
     if (got == 0) self->remaining = 0;
     self->offset += static_cast<guint64>(got);
     self->remaining -= std::min<guint64>(self->remaining, static_cast<guint64>(got));
+    self->handed += static_cast<guint64>(got);
     return got;
   }
+}
+
+struct PendingRead {
+  void* buffer;
+  gsize count;
+};
+
+void read_on_worker(GTask* task, gpointer stream, gpointer data, GCancellable* cancellable) {
+  const auto* read = static_cast<const PendingRead*>(data);
+  GError* error = nullptr;
+  const gssize got =
+      read_slice(G_INPUT_STREAM(stream), read->buffer, read->count, cancellable, &error);
+  if (got < 0) {
+    g_task_return_error(task, error);
+  } else {
+    g_task_return_int(task, got);
+  }
+}
+
+// As GLib's own asynchronous read (the read on a worker), after the pacer lets it go.
+void read_slice_async(GInputStream* stream, void* buffer, gsize count, int io_priority,
+                      GCancellable* cancellable, GAsyncReadyCallback callback, gpointer data) {
+  KestuFileSliceStream* self = slice_of(stream);
+  GTask* task = g_task_new(stream, cancellable, callback, data);
+  g_task_set_priority(task, io_priority);
+  auto* read = g_new(PendingRead, 1);
+  *read = {buffer, count};
+  g_task_set_task_data(task, read, g_free);
+  auto run = [task] {
+    g_task_run_in_thread(task, read_on_worker);
+    g_object_unref(task);
+  };
+  if (self->pacer != nullptr) {
+    self->pacer->before_read(self->handed, std::move(run));
+  } else {
+    run();
+  }
+}
+
+gssize read_slice_finish(GInputStream*, GAsyncResult* result, GError** error) {
+  return g_task_propagate_int(G_TASK(result), error);
 }
 
 gssize skip_slice(GInputStream* stream, gsize count, GCancellable*, GError**) {
@@ -69,8 +114,10 @@ gboolean close_slice(GInputStream* stream, GCancellable*, GError**) {
 }
 
 void finalize_slice(GObject* object) {
-  close_fd(
-      G_TYPE_CHECK_INSTANCE_CAST(object, kestu_file_slice_stream_get_type(), KestuFileSliceStream));
+  auto* self =
+      G_TYPE_CHECK_INSTANCE_CAST(object, kestu_file_slice_stream_get_type(), KestuFileSliceStream);
+  close_fd(self);
+  delete self->pacer;
   G_OBJECT_CLASS(kestu_file_slice_stream_parent_class)->finalize(object);
 }
 
@@ -80,6 +127,8 @@ static void kestu_file_slice_stream_class_init(KestuFileSliceStreamClass* klass)
   G_OBJECT_CLASS(klass)->finalize = finalize_slice;
   GInputStreamClass* stream = G_INPUT_STREAM_CLASS(klass);
   stream->read_fn = read_slice;
+  stream->read_async = read_slice_async;
+  stream->read_finish = read_slice_finish;
   stream->skip = skip_slice;
   stream->close_fn = close_slice;
 }
@@ -88,16 +137,19 @@ static void kestu_file_slice_stream_init(KestuFileSliceStream* self) {
   self->fd = -1;
   self->offset = 0;
   self->remaining = 0;
+  self->handed = 0;
+  self->pacer = nullptr;
 }
 
 namespace shell::gtk {
 
-GInputStream* file_slice_stream_new(FileSlice slice) {
+GInputStream* file_slice_stream_new(FileSlice slice, std::unique_ptr<StreamPacer> pacer) {
   auto* self =
       static_cast<KestuFileSliceStream*>(g_object_new(kestu_file_slice_stream_get_type(), nullptr));
   self->fd = slice.fd.release();
   self->offset = slice.offset;
   self->remaining = slice.length;
+  self->pacer = pacer.release();
   return G_INPUT_STREAM(self);
 }
 

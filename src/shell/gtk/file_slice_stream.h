@@ -5,8 +5,10 @@
 #include <gio/gio.h>
 
 #include <cstddef>
+#include <memory>
 
 #include "shell/backend.h"
+#include "shell/gtk/stream_pacer.h"
 
 namespace shell::gtk {
 
@@ -17,7 +19,8 @@ namespace shell::gtk {
 // them, for hundreds of milliseconds during a long transfer. Smaller reads travel inline.
 inline constexpr std::size_t kSliceReadLimit = 3840;
 
-// Takes the slice's descriptor; the stream closes it when closed or finalised.
-GInputStream* file_slice_stream_new(FileSlice slice);
+// Takes the slice's descriptor; the stream closes it when closed or finalised. With a pacer, an
+// asynchronous read waits for the pacer's leave.
+GInputStream* file_slice_stream_new(FileSlice slice, std::unique_ptr<StreamPacer> pacer = nullptr);
 
 }  // namespace shell::gtk

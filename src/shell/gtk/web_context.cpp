@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "shell/gtk/file_slice_stream.h"
 
@@ -10,6 +13,52 @@ namespace shell::gtk {
 namespace {
 
 AssetResponse not_found() { return plain_response(404, "Not Found"); }
+
+// How far a file's stream may run ahead of the page reading it: about 70 chunks, a few
+// milliseconds of the page's work.
+constexpr std::uint64_t kPacingWindow = 256 * 1024;
+
+// The web view held without keeping it alive: a transfer must not outlive its window for it.
+class WeakView {
+ public:
+  explicit WeakView(WebKitWebView* view) { g_weak_ref_init(&ref_, view); }
+  ~WeakView() { g_weak_ref_clear(&ref_); }
+  WeakView(const WeakView&) = delete;
+  WeakView& operator=(const WeakView&) = delete;
+  WebKitWebView* get() { return static_cast<WebKitWebView*>(g_weak_ref_get(&ref_)); }  // owned
+
+ private:
+  GWeakRef ref_;
+};
+
+void on_ping_answer(GObject* view, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<std::function<void()>> answered(static_cast<std::function<void()>*>(data));
+  // A failure is an answer too: the page's main thread has been by, or the page is gone.
+  if (JSCValue* value =
+          webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr)) {
+    g_object_unref(value);
+  }
+  (*answered)();
+}
+
+// The ping is the smallest script the page's main thread can run; its answer comes back after
+// every chunk sent to that page before it.
+std::unique_ptr<StreamPacer> pacer_for(WebKitURISchemeRequest* request) {
+  WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
+  if (view == nullptr) return nullptr;
+  auto weak = std::make_shared<WeakView>(view);
+  auto ping = [weak](std::function<void()> answered) {
+    WebKitWebView* target = weak->get();
+    if (target == nullptr) {
+      answered();
+      return;
+    }
+    webkit_web_view_evaluate_javascript(target, "0", -1, nullptr, nullptr, nullptr, on_ping_answer,
+                                        new std::function<void()>(std::move(answered)));
+    g_object_unref(target);
+  };
+  return std::make_unique<StreamPacer>(std::move(ping), kPacingWindow);
+}
 
 bool has_header(const AssetResponse& response, std::string_view name) {
   return std::ranges::any_of(response.headers, [&](const auto& header) {
@@ -86,7 +135,7 @@ void WebContext::on_scheme_request(WebKitURISchemeRequest* request, gpointer dat
   gint64 length = 0;
   if (asset.file) {
     length = static_cast<gint64>(asset.file->length);
-    stream = file_slice_stream_new(std::move(*asset.file));
+    stream = file_slice_stream_new(std::move(*asset.file), pacer_for(request));
   } else {
     GBytes* bytes = g_bytes_new(asset.body.data(), asset.body.size());
     stream = g_memory_input_stream_new_from_bytes(bytes);
