@@ -173,12 +173,21 @@ int GtkShellWindow::scale() const {
 
 Status GtkShellWindow::show() {
   if (!alive()) return gone();
+  if (hidden_at_ && !gtk_widget_get_visible(GTK_WIDGET(window_))) {
+    gtk_window_move(window_, hidden_at_->x, hidden_at_->y);
+  }
   gtk_widget_show(GTK_WIDGET(window_));
   return {};
 }
 
 Status GtkShellWindow::hide() {
   if (!alive()) return gone();
+  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window_));
+  if (gdk_window != nullptr && gtk_widget_get_mapped(GTK_WIDGET(window_))) {
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(gdk_window, &frame);
+    hidden_at_ = GdkPoint{frame.x, frame.y};
+  }
   gtk_widget_hide(GTK_WIDGET(window_));
   return {};
 }
@@ -211,15 +220,19 @@ Status GtkShellWindow::set_always_on_top(bool on) {
 Status GtkShellWindow::set_position(PhysicalPosition position) {
   if (!alive()) return gone();
   const int factor = scale();
-  gtk_window_move(window_, physical_to_logical(position.x, factor),
-                  physical_to_logical(position.y, factor));
+  move_to(physical_to_logical(position.x, factor), physical_to_logical(position.y, factor));
   return {};
 }
 
 Status GtkShellWindow::set_logical_position(LogicalPosition position) {
   if (!alive()) return gone();
-  gtk_window_move(window_, to_int(position.x), to_int(position.y));
+  move_to(to_int(position.x), to_int(position.y));
   return {};
+}
+
+void GtkShellWindow::move_to(int x, int y) {
+  if (hidden_at_ && !gtk_widget_get_mapped(GTK_WIDGET(window_))) hidden_at_ = GdkPoint{x, y};
+  gtk_window_move(window_, x, y);
 }
 
 Status GtkShellWindow::set_size(LogicalSize size) {
@@ -365,6 +378,7 @@ Result<PhysicalPosition> GtkShellWindow::outer_position() const {
     gdk_window_get_frame_extents(gdk_window, &frame);
     return PhysicalPosition{frame.x * factor, frame.y * factor};
   }
+  if (hidden_at_) return PhysicalPosition{hidden_at_->x * factor, hidden_at_->y * factor};
   int x = 0;
   int y = 0;
   gtk_window_get_position(window_, &x, &y);

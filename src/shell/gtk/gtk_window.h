@@ -79,6 +79,7 @@ class GtkShellWindow final : public Window {
 
   // Fixes the size of a window the user may not resize (see the constructor).
   void hold_size(int width, int height);
+  void move_to(int x, int y);
   // Tells the page when a move by the window manager ends (see start_dragging).
   void watch_move(guint button);
   void stop_move_watch();
@@ -108,6 +109,9 @@ class GtkShellWindow final : public Window {
   WebKitUserContentManager* content_manager_ = nullptr;  // our own reference
   WindowHooks hooks_;
   std::optional<ButtonPress> last_press_;
+  // Where the window was (logical pixels) when it was last hidden, or moved to while hidden: GTK
+  // answers (0, 0) for a hidden window that the window manager had moved.
+  std::optional<GdkPoint> hidden_at_;
   guint move_watch_ = 0;  // timeout source while a window-manager move is under way
   guint move_button_ = GDK_BUTTON_PRIMARY;
 };
