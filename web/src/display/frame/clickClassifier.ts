@@ -14,6 +14,8 @@ export function isClick(elapsedMs: number, moved: boolean): boolean {
 interface PointerPlace {
   clientX: number;
   clientY: number;
+  /** When the event happened (the page's clock); absent or 0 when unknown. */
+  timeStamp?: number;
 }
 
 interface Modifiers {
@@ -32,8 +34,14 @@ export class PressTracker {
 
   constructor(private readonly now: () => number = () => performance.now()) {}
 
+  // The press is timed by its events, not by when a handler runs: the figure's click handler runs
+  // after a ray cast through the model, which a busy machine can stretch past the click's limit.
+  private timeOf(e: PointerPlace): number {
+    return e.timeStamp !== undefined && e.timeStamp > 0 ? e.timeStamp : this.now();
+  }
+
   down(e: PointerPlace): void {
-    this.press = { time: this.now(), x: e.clientX, y: e.clientY, moved: false, reacted: false };
+    this.press = { time: this.timeOf(e), x: e.clientX, y: e.clientY, moved: false, reacted: false };
   }
 
   move(e: PointerPlace): void {
@@ -59,7 +67,7 @@ export class PressTracker {
     const p = this.press;
     if (!p || e.ctrlKey || e.shiftKey) return false;
     const moved = p.moved || hasMoved(e.clientX - p.x, e.clientY - p.y);
-    return isClick(this.now() - p.time, moved);
+    return isClick(this.timeOf(e) - p.time, moved);
   }
 }
 

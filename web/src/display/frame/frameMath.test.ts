@@ -6,7 +6,7 @@ import {
   keepCentre,
   contextMenuPosition,
 } from "./windowGeometry";
-import { hasMoved, isClick } from "./clickClassifier";
+import { hasMoved, isClick, PressTracker } from "./clickClassifier";
 
 describe("window geometry", () => {
   it.each([
@@ -63,5 +63,23 @@ describe("click classifier", () => {
     expect(hasMoved(7, 0)).toBe(true);
     expect(isClick(299, hasMoved(7, 0))).toBe(false);
     expect(isClick(300, false)).toBe(false);
+  });
+});
+
+describe("press tracker", () => {
+  // The handler that asks may run long after the release (a ray cast on a busy machine): the
+  // events' own times decide. Without them, the time the handler runs does.
+  it.each([
+    { what: "a quick click judged late", up: 1200, handledAt: 1900, click: true },
+    { what: "a long press judged at once", up: 1400, handledAt: 1400, click: false },
+    { what: "events without a time, handled quickly", up: 0, handledAt: 1200, click: true },
+    { what: "events without a time, handled late", up: 0, handledAt: 1900, click: false },
+  ])("$what", ({ up, handledAt, click }) => {
+    let now = 1000;
+    const tracker = new PressTracker(() => now);
+    tracker.down({ clientX: 5, clientY: 5, timeStamp: up === 0 ? 0 : 1000 });
+    now = handledAt;
+    const release = { clientX: 6, clientY: 5, timeStamp: up, ctrlKey: false, shiftKey: false };
+    expect(tracker.endsInClick(release)).toBe(click);
   });
 });
