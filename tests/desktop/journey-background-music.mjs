@@ -24,8 +24,9 @@ journey("background music", async (desk) => {
     `1 s of music played only ${took} ms after the page loaded`,
   );
 
-  // The quick switch sets the store's music switch; the player follows it.
-  await desk.call("main", "store", "setBackgroundMusicEnabled", false);
+  // The control panel's quick switch, clicked with the mouse (its label in either language).
+  const quickSwitch = (zh, en) => ({ selector: `button[aria-label="${zh}"], button[aria-label="${en}"]` });
+  await desk.clickText("main", undefined, quickSwitch("暂停背景音乐", "Pause background music"));
   const paused = await musicUntil(
     desk,
     (m) => m.paused,
@@ -37,7 +38,7 @@ journey("background music", async (desk) => {
     still.paused && still.currentTime === paused.currentTime,
     `time went on while paused: ${JSON.stringify(still)}`,
   );
-  await desk.call("main", "store", "setBackgroundMusicEnabled", true);
+  await desk.clickText("main", undefined, quickSwitch("播放背景音乐", "Play background music"));
   const resumed = await musicUntil(
     desk,
     (m) => !m.paused && m.currentTime > paused.currentTime + 0.5,
