@@ -3,8 +3,9 @@
 // it reads from the stream to the web process at once, with no flow control, on the same ordered
 // channel as the answers to the page's commands; a page slower than the disk would leave those
 // answers waiting behind every chunk sent ahead of them. The pacer lets a stream run about a
-// window of bytes (and a read or two) ahead of the last sign of life from the page: a ping (any round trip through
-// the page's main thread) started each half window, answered after the chunks sent before it.
+// window of bytes (and a read or two) ahead of the last sign of life from the page: a ping (any
+// round trip through the page's main thread) started each half window, answered after the chunks
+// sent before it.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useRef } from "react";
-import { getCurrentWindow, invoke, LogicalSize, PhysicalPosition, type ShellWindow } from "@/shell";
+import { getCurrentWindow, invoke, LogicalSize, type ShellWindow } from "@/shell";
 import { logger } from "@/state/logger";
 import type { EffectiveMode } from "../stage/camera";
 import {
@@ -67,7 +67,7 @@ export function useWindowPlacement(
         if (!area) return;
         const size = await win.outerSize();
         const next = defaultPlace(placeMode, size, area);
-        await win.setPosition(new PhysicalPosition(next.x, next.y));
+        await moveAndSettle(win, next);
         if (save) savePosition(next.x, next.y);
       } catch (error) {
         logger.warn("Failed to place display window at default position", error);
@@ -87,7 +87,7 @@ export function useWindowPlacement(
       const win = handle.current;
       if (saved && win) {
         try {
-          await win.setPosition(new PhysicalPosition(saved[0], saved[1]));
+          await moveAndSettle(win, { x: saved[0], y: saved[1] });
         } catch (error) {
           logger.warn("Failed to keep display window inside work area", error);
         }
