@@ -132,6 +132,7 @@ GtkShellWindow::GtkShellWindow(const WindowConfig& config, const WebViewShared& 
   }
 
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
+  g_signal_connect(window_, "map-event", G_CALLBACK(on_map_event), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
   g_signal_connect(web_view_, "button-press-event", G_CALLBACK(on_button_press), this);
   g_signal_connect(web_view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
@@ -175,6 +176,7 @@ Status GtkShellWindow::show() {
   if (!alive()) return gone();
   if (hidden_at_ && !gtk_widget_get_visible(GTK_WIDGET(window_))) {
     gtk_window_move(window_, hidden_at_->x, hidden_at_->y);
+    awaiting_map_ = true;
   }
   gtk_widget_show(GTK_WIDGET(window_));
   return {};
@@ -189,6 +191,7 @@ Status GtkShellWindow::hide() {
     hidden_at_ = GdkPoint{frame.x, frame.y};
   }
   gtk_widget_hide(GTK_WIDGET(window_));
+  awaiting_map_ = false;
   return {};
 }
 
@@ -231,7 +234,9 @@ Status GtkShellWindow::set_logical_position(LogicalPosition position) {
 }
 
 void GtkShellWindow::move_to(int x, int y) {
-  if (hidden_at_ && !gtk_widget_get_mapped(GTK_WIDGET(window_))) hidden_at_ = GdkPoint{x, y};
+  if (hidden_at_ && (awaiting_map_ || !gtk_widget_get_mapped(GTK_WIDGET(window_)))) {
+    hidden_at_ = GdkPoint{x, y};
+  }
   gtk_window_move(window_, x, y);
 }
 
@@ -373,7 +378,7 @@ Result<PhysicalPosition> GtkShellWindow::outer_position() const {
   if (!alive()) return kestu::fail(kWindowClosed);
   const int factor = scale();
   GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window_));
-  if (gdk_window != nullptr && gtk_widget_get_mapped(GTK_WIDGET(window_))) {
+  if (gdk_window != nullptr && gtk_widget_get_mapped(GTK_WIDGET(window_)) && !awaiting_map_) {
     GdkRectangle frame{};
     gdk_window_get_frame_extents(gdk_window, &frame);
     return PhysicalPosition{frame.x * factor, frame.y * factor};
@@ -388,7 +393,7 @@ Result<PhysicalPosition> GtkShellWindow::outer_position() const {
 Result<PhysicalPosition> GtkShellWindow::inner_position() const {
   if (!alive()) return kestu::fail(kWindowClosed);
   GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window_));
-  if (gdk_window == nullptr || !gtk_widget_get_mapped(GTK_WIDGET(window_))) {
+  if (gdk_window == nullptr || !gtk_widget_get_mapped(GTK_WIDGET(window_)) || awaiting_map_) {
     return outer_position();
   }
   const int factor = scale();
@@ -449,6 +454,11 @@ std::string GtkShellWindow::page_origin() const {
   if (const int port = g_uri_get_port(parsed); port > 0) origin += ":" + std::to_string(port);
   g_uri_unref(parsed);
   return origin;
+}
+
+gboolean GtkShellWindow::on_map_event(GtkWidget*, GdkEvent*, gpointer data) {
+  static_cast<GtkShellWindow*>(data)->awaiting_map_ = false;
+  return FALSE;
 }
 
 gboolean GtkShellWindow::on_delete(GtkWidget*, GdkEvent*, gpointer data) {

@@ -86,6 +86,7 @@ class GtkShellWindow final : public Window {
   static gboolean on_move_watch(gpointer self);
 
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean on_map_event(GtkWidget*, GdkEvent*, gpointer self);
   static void on_destroy(GtkWidget*, gpointer self);
   static gboolean on_button_press(GtkWidget*, GdkEventButton* event, gpointer self);
   static gboolean on_ipc_message(WebKitUserContentManager*, JSCValue* value,
@@ -112,6 +113,9 @@ class GtkShellWindow final : public Window {
   // Where the window was (logical pixels) when it was last hidden, or moved to while hidden: GTK
   // answers (0, 0) for a hidden window that the window manager had moved.
   std::optional<GdkPoint> hidden_at_;
+  // Shown again but not yet mapped by the window manager: until then GTK reads the place of a
+  // frame that is not yet where the window is going, often (0, 0), so the place asked for stands.
+  bool awaiting_map_ = false;
   guint move_watch_ = 0;  // timeout source while a window-manager move is under way
   guint move_button_ = GDK_BUTTON_PRIMARY;
 };
