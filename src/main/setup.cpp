@@ -39,6 +39,7 @@ Status setup_app(shell::AppHandle& app) {
   const StartMode mode = read_start_mode();
   // Imports staged by an earlier run can never be committed or cancelled now.
   commands::empty_staging_area(app);
+  commands::remove_empty_figure_folders(app);
 
   if (auto tray = app.set_tray(tray_config(),
                                [&app](const std::string& item) { on_tray_menu_event(app, item); });

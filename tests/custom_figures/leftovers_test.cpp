@@ -96,6 +96,25 @@ TEST_F(Leftovers, TheNextStartEmptiesTheStagingArea) {
   EXPECT_TRUE(fs::is_regular_file(store() / figure / "model.glb"));
 }
 
+// A commit stopped after taking the figure's folder and before moving the import into it leaves
+// that folder empty; the next start removes it and nothing else.
+TEST_F(Leftovers, TheNextStartRemovesFigureFoldersACommitLeftEmpty) {
+  const std::string figure = committed_figure();
+  const std::string taken = "user-0b6f2c52-5f4e-4c1c-9d7e-3b8d2f1a6c90";
+  fs::create_directories(store() / taken);
+  fs::create_directories(store() / "notes");  // not a figure's name: the user's own
+  const fs::path outside = app_.root() / "outside-empty";
+  fs::create_directories(outside);
+  const std::string linked = "user-5d1c9e7a-2b3f-4a6e-8c9d-0e1f2a3b4c5d";
+  fs::create_directory_symlink(outside, store() / linked);
+
+  kestu::HeadlessApp next({.app_data_dir = app_.data_dir(), .setup = kestu::setup_app});
+  ASSERT_TRUE(next.started()) << next.started().error();
+  EXPECT_THAT(names_in(store()), UnorderedElementsAre(".staging", figure, "notes", linked));
+  EXPECT_TRUE(fs::is_regular_file(store() / figure / "model.glb"));
+  EXPECT_TRUE(fs::is_directory(outside));
+}
+
 TEST_F(Leftovers, AnExportKilledPartWayLeavesNothingTheNextExportDoesNotReplace) {
   const std::string id = committed_figure();
   const fs::path folder = app_.root() / "exports";

@@ -1,8 +1,11 @@
 #include "commands/custom_figures/staging_folder.h"
 
+#include <unistd.h>
+
 #include <iostream>
 #include <vector>
 
+#include "commands/custom_figures/figure_ids.h"
 #include "commands/custom_figures/store_paths.h"
 #include "common/file_io.h"
 
@@ -51,6 +54,19 @@ void empty_staging_area(shell::AppHandle& app) {
       std::cerr << "Failed to remove " << path.string() << ": " << os_error_text(removal.value())
                 << "\n";
     }
+  }
+}
+
+void remove_empty_figure_folders(shell::AppHandle& app) {
+  auto data_dir = app.app_data_dir();
+  if (!data_dir) return;
+  const std::filesystem::path root = *data_dir / kCustomModelsFolder;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(root, error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    // rmdir removes nothing but an empty folder (a link fails with ENOTDIR): no figure can go.
+    if (validate_custom_figure_id(name)) (void)::rmdir(it->path().c_str());
   }
 }
 

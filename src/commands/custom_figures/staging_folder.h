@@ -38,4 +38,8 @@ class StagingFolder {
 // way: one instance of the application runs at a time. Failures go to standard error.
 void empty_staging_area(shell::AppHandle& app);
 
+// Removes the empty figure folders that a commit stopped between taking the folder and moving
+// the staged import into it leaves behind. Only at start-up, as above.
+void remove_empty_figure_folders(shell::AppHandle& app);
+
 }  // namespace kestu::commands
