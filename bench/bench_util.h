@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -45,6 +46,18 @@ inline double best_seconds(int runs, const std::function<void()>& body) {
     best = std::min(best, took.count());
   }
   return best;
+}
+
+// Median of `runs` wall-clock seconds: steadier than the best on a machine shared with others.
+inline double median_seconds(int runs, const std::function<void()>& body) {
+  std::vector<double> took;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    body();
+    took.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(took.begin(), took.end());
+  return took[took.size() / 2];
 }
 
 // Runs a program (looked up on PATH) with its output discarded; throws unless it exits 0.

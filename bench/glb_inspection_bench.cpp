@@ -1,6 +1,7 @@
 // Inspects a 200 MiB GLB (about 1 MiB of JSON, the rest binary data) and compares the time with
-// sha256sum reading the same file. Both run on a warm page cache. Prints bytes read by the
-// inspection: it should be little more than the JSON chunk.
+// sha256sum reading the same file: medians of several runs, both on a warm page cache. The goal
+// is an inspection 100 times faster or more. Prints bytes read by the inspection: it should be
+// little more than the JSON chunk.
 #include <cstdio>
 #include <fstream>
 
@@ -36,11 +37,12 @@ int main() {
   bench::run_tool({"cat", path.string()});  // warm the page cache for both contenders
   const auto before = bench::io_counters();
   CustomGlbInspection inspection;
+  constexpr int kInspections = 21;
   const double inspect_seconds =
-      bench::best_seconds(5, [&] { inspection = inspect_glb_file(path).value(); });
+      bench::median_seconds(kInspections, [&] { inspection = inspect_glb_file(path).value(); });
   const double read_per_run =
-      static_cast<double>(bench::io_counters().read_bytes - before.read_bytes) / 5.0;
-  const double sha_seconds = bench::best_seconds(3, [&] {
+      static_cast<double>(bench::io_counters().read_bytes - before.read_bytes) / kInspections;
+  const double sha_seconds = bench::median_seconds(5, [&] {
     bench::run_tool({"sha256sum", path.string()});
   });
 
@@ -50,6 +52,7 @@ int main() {
   std::printf("inspection: %.2f ms, %.0f bytes read (%.3f%% of the file)\n", inspect_seconds * 1e3,
               read_per_run, 100.0 * read_per_run / double(target));
   std::printf("sha256sum:  %.2f ms\n", sha_seconds * 1e3);
-  std::printf("ratio inspection / sha256sum: %.4f\n", inspect_seconds / sha_seconds);
+  std::printf("ratio inspection / sha256sum: %.4f (%.0f times faster)\n",
+              inspect_seconds / sha_seconds, sha_seconds / inspect_seconds);
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "common/json_text.h"
 
+#include "common/json_fast_read.h"
 #include "common/utf8.h"
 
 #include <algorithm>
@@ -186,6 +187,12 @@ Result<nlohmann::json> parse_json(std::string_view text, JsonReadOptions options
 
 Result<nlohmann::json> parse_json_pruned(std::string_view text, const JsonShape& shape,
                                          int max_depth) {
+  if (auto fast = parse_json_pruned_fast(text, shape, max_depth)) return std::move(*fast);
+  return parse_json_pruned_by_events(text, shape, max_depth);
+}
+
+Result<nlohmann::json> parse_json_pruned_by_events(std::string_view text, const JsonShape& shape,
+                                                   int max_depth) {
   json value;
   GuardedBuilder builder(value, {.max_depth = max_depth, .refuse_duplicate_keys = false}, &shape);
   return read_json(text, builder, value);

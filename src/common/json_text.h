@@ -67,9 +67,15 @@ inline JsonShape JsonShape::array() { return {Kind::array, {}, {}}; }
 
 // Parses like parse_json (with duplicate keys allowed, the last one winning) and with the same
 // faults and descriptions, but builds only what `shape` asks for: a large document read for a
-// few of its values costs little more than the scan of its text.
+// few of its values costs little more than the scan of its text. A text the fast reader
+// (json_fast_read.h) accepts is read by it; any other goes to parse_json_pruned_by_events.
 Result<nlohmann::json> parse_json_pruned(std::string_view text, const JsonShape& shape,
                                          int max_depth = 128);
+
+// The same read through parse_json's event reader alone: the faults, descriptions and values
+// that parse_json_pruned keeps.
+Result<nlohmann::json> parse_json_pruned_by_events(std::string_view text, const JsonShape& shape,
+                                                   int max_depth = 128);
 
 // The description of a JSON library exception without its "[json.exception...] " tag.
 std::string json_error_text(const std::exception& error);

@@ -3,7 +3,8 @@
 //   odd:  the rest is the text of a JSON chunk inside a well-formed container, which reaches
 //         the glTF checks without the fuzzer first having to learn the container.
 // Every inspection must also survive its own file form: written, parsed and read back equal,
-// and a JSON chunk the full reader accepts must be judged as its whole document is.
+// a JSON chunk the full reader accepts must be judged as its whole document is, and the fast
+// reader must read the chunk as the event reader does whenever it answers.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -12,9 +13,11 @@
 #include <string>
 
 #include "commands/custom_figures/glb_inspect.h"
+#include "common/json_fast_read.h"
 #include "common/json_text.h"
 #include "common/utf8.h"
 #include "support/glb_builder.h"
+#include "support/json_read_cases.h"
 
 namespace {
 
@@ -59,6 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (!text.empty() && (text.back() == '\0' || text.back() == '\t' || text.back() == '\n' ||
                              text.back() == '\r' || text.back() == ' ')) {
       text.pop_back();
+    }
+    if (auto fast = kestu::parse_json_pruned_fast(text, gltf_inspected_shape(), kGltfMaxNesting)) {
+      auto events =
+          kestu::parse_json_pruned_by_events(text, gltf_inspected_shape(), kGltfMaxNesting);
+      if (!events || !kestu::testing::same_json(*fast, *events)) std::abort();
     }
     if (auto full = kestu::parse_json(text, {.max_depth = kGltfMaxNesting})) {
       CustomGlbInspection expected;

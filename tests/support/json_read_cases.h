@@ -1,0 +1,181 @@
+#pragma once
+// JSON texts on which two readers most easily part ways (escapes, UTF-8, numbers at and past
+// their ranges, repeated keys, nesting at and past the limit, trailing data), the shapes they
+// are read with, and a comparison of read values that also tells number kinds and -0.0 apart.
+// Shared by the reader tests and the pruned-read fuzzer's seeds.
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "common/json_text.h"
+
+namespace kestu::testing {
+
+struct JsonReadCase {
+  std::string text;
+  bool fast = false;  // whether the fast reader answers it (else it leaves it to the event reader)
+};
+
+inline std::vector<JsonReadCase> json_read_cases() {
+  const auto nested = [](int levels, const std::string& open, const std::string& close,
+                         const std::string& inner = "1") {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += open;
+    text += inner;
+    for (int i = 0; i < levels; ++i) text += close;
+    return text;
+  };
+  std::vector<JsonReadCase> cases = {
+      // Numbers: the kinds the event reader gives, its ranges, and what lies past them.
+      {R"([1,-2,0,18446744073709551615,9223372036854775808,-9223372036854775808,9223372036854775807])",
+       true},
+      {R"([1.5,-0.0,1e2,1E-2,-1.5E+3,0e0,-0e1,0.1,100e-2,5e-324])", true},
+      {R"([1.7976931348623157e308,4.9e-324,2.4703282292062327e-324,2.4703282292062328e-324,1e-400])",
+       true},
+      {"[0." + std::string(800, '0') + "1e800,3.14159265358979323846264338327950288]", true},
+      {"[" + std::string(400, '9') + "]", false},
+      {"[-0]", false},
+      {R"({"a":-0})", false},
+      {R"(["-0"])", false},  // looks like -0 to the text check: read by the event reader
+      {"[18446744073709551616]", false},
+      {"[-9223372036854775809]", false},
+      {"[123456789012345678901234567890]", false},
+      {"[1e400]", false},
+      {"[-1e400]", false},
+      {"[1.7976931348623159e308]", false},
+      {"[1" + std::string(400, '0') + "]", false},
+      {"[01]", false},
+      {"[1.]", false},
+      {"[.5]", false},
+      {"[+1]", false},
+      {"[1e]", false},
+      {"[-]", false},
+      // Strings: escapes, surrogates, UTF-8 and control characters.
+      {R"(["\ud83d\ude00","\uDBFF\uDFFF","\uD800\uDC00","\u0000","\u00e9","\/\b\f\n\r\t\"\\"])",
+       true},
+      {"[\"\x7f\",\"\xe2\x82\xac\xf0\x9d\x84\x9e\",\"\xf4\x8f\xbf\xbf\"]", true},
+      {R"(["\ud800"])", false},
+      {R"(["\udc00"])", false},
+      {R"(["\ud800\u0041"])", false},
+      {R"(["\ud800\ud800"])", false},
+      {R"(["\udc00\ud800"])", false},
+      {R"(["\ud800x"])", false},
+      {R"(["\uDBFF"])", false},
+      {R"(["\u12"])", false},
+      {R"(["\x"])", false},
+      {"[\"\xc0\x80\"]", false},
+      {"[\"\xed\xa0\x80\"]", false},
+      {"[\"\xf4\x90\x80\x80\"]", false},
+      {"[\"\xff\"]", false},
+      {"[\"\xe2\x82\"]", false},
+      {"[\"\x80\"]", false},
+      {"[\"a\tb\"]", false},
+      {"[\"a\nb\"]", false},
+      {"[\"\x01\"]", false},
+      {std::string("[\"a\0b\"]", 7), false},
+      {"[1,\xc3\xa9]", false},
+      // Keys: repeated, equal once unescaped, and of another kind than their shape.
+      {R"({"a":1,"a":2})", true},
+      {R"({"a":1,"\u0061":[2]})", true},
+      {R"({"c":{"a":1},"c":7,"b":[1],"b":{"x":1}})", true},
+      {R"({"c":{"\u00e9":1,"é":2,"a":{"x":[1]}},"b":[{"a":1},[2],"s"],"n":[{"a":1},[2],3]})", true},
+      {R"({"z":{"deep":[1,{"x":null}]},"a":null,"b":[]})", true},
+      {R"({"a" 1})", false},
+      {R"({"a":1,})", false},
+      {R"({1:1})", false},
+      // Nesting at and past the limit of 128, in built and in skipped values. simdjson counts
+      // an empty container one level short, so the fast reader is given a limit one lower and
+      // leaves a document nested right at the limit to the event reader.
+      {nested(127, "[", "]"), true},
+      {nested(128, "[", "]"), false},
+      {nested(129, "[", "]"), false},
+      {nested(127, "[", "]", "[]"), true},
+      {nested(128, "[", "]", "[]"), false},
+      {nested(127, "{\"a\":", "}"), true},
+      {nested(128, "{\"a\":", "}"), false},
+      {nested(129, "{\"a\":", "}"), false},
+      {nested(127, "{\"a\":", "}", "{}"), true},
+      {nested(128, "{\"a\":", "}", "{}"), false},
+      {nested(63, "[{\"a\":", "}]", "[]"), true},
+      {nested(64, "[{\"a\":", "}]", "[]"), false},
+      {"{\"z\":" + nested(126, "[", "]") + "}", true},
+      {"{\"z\":" + nested(127, "[", "]") + "}", false},
+      {"{\"z\":" + nested(126, "[", "]", "{}") + "}", true},
+      {"{\"z\":" + nested(127, "[", "]", "{}") + "}", false},
+      {"{\"c\":" + nested(64, "[{\"a\":", "}]") + "}", false},
+      {"{\"b\":[" + nested(62, "{\"a\":[", "]}") + "]}", true},
+      {"{\"b\":[" + nested(63, "{\"a\":[", "]}", "[]") + "]}", false},
+      // Around the value: trailing data, byte order mark, white space, nothing at all.
+      {"[1] [2]", false},
+      {"[1] x", false},
+      {"{} }", false},
+      {"1 2", false},
+      {std::string("[1]\0x", 5), false},
+      {"\xef\xbb\xbf[1]", false},
+      {"\xef\xbb[1]", false},
+      {" \t\r\n[1] \n", true},
+      {"[1,\f2]", false},
+      {"/*x*/[1]", false},
+      {"[1,]", false},
+      {"[nul]", false},
+      {"[truex]", false},
+      {"[true false]", false},
+      {"", false},
+      {"   ", false},
+      {std::string("\0[1]", 4), false},
+      // Scalars at the top.
+      {"7", true},
+      {"\"s\"", true},
+      {"null", true},
+      {"-3.25", true},
+  };
+  return cases;
+}
+
+// Shapes the cases are read with: every kind of shape meets every kind of value somewhere.
+inline std::vector<JsonShape> json_read_shapes() {
+  using Shape = JsonShape;
+  return {
+      Shape::array(Shape::scalar()),
+      Shape::object({{"a", Shape::scalar()},
+                     {"b", Shape::array(Shape::object({{"a", Shape::scalar()}}))},
+                     {"c", Shape::object({{"a", Shape::array(Shape::scalar())},
+                                          {"\xc3\xa9", Shape::scalar()}})},
+                     {"n", Shape::array()},
+                     {"z", Shape{}}}),
+      Shape::array(Shape::array(Shape::scalar())),
+      Shape::scalar(),
+      Shape{},
+  };
+}
+
+// Equal values of equal kinds: unlike ==, tells signed from unsigned integers and 0.0 from -0.0.
+inline bool same_json(const nlohmann::json& a, const nlohmann::json& b) {
+  if (a.type() != b.type()) return false;
+  switch (a.type()) {
+    case nlohmann::json::value_t::object: {
+      if (a.size() != b.size()) return false;
+      for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
+        if (i.key() != j.key() || !same_json(*i, *j)) return false;
+      }
+      return true;
+    }
+    case nlohmann::json::value_t::array: {
+      if (a.size() != b.size()) return false;
+      for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!same_json(a[i], b[i])) return false;
+      }
+      return true;
+    }
+    case nlohmann::json::value_t::number_float:
+      return std::bit_cast<std::uint64_t>(a.get<double>()) ==
+             std::bit_cast<std::uint64_t>(b.get<double>());
+    default:
+      return a == b;
+  }
+}
+
+}  // namespace kestu::testing
