@@ -31,6 +31,8 @@ shell::WindowConfig main_window_config() {
   main.inner_size = {1200, 800};
   main.min_inner_size = shell::LogicalSize{960, 600};
   main.center = true;
+  // Setup starts the page: at once in desktop mode, after the display window's in display mode.
+  main.defer_page_load = true;
   return main;
 }
 

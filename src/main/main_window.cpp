@@ -14,6 +14,7 @@ shell::WindowConfig main_window_config() {
   // The configured control panel; a rebuilt one goes wherever the window manager puts it.
   shell::WindowConfig rebuilt = config::main_window_config();
   rebuilt.center = false;
+  rebuilt.defer_page_load = false;
   return rebuilt;
 }
 
@@ -24,6 +25,8 @@ Status show_main_window(shell::AppHandle& app) {
     }
   }
   if (shell::Window* main = app.window(kMainLabel)) {
+    // In display mode its page may still be waiting for the display window's (see setup).
+    (void)main->load_page();
     if (auto shown = main->show(); !shown) return shown;
     return main->set_focus();
   }

@@ -29,6 +29,18 @@ void place_display_window(shell::AppHandle& app, shell::Window& pet) {
   if (screen && *screen) (void)pet.set_position(default_corner(**screen));
 }
 
+// The hidden control panel's page starts once the display window has drawn its figure, or after
+// a short wait: started side by side, the two pages slow each other's start, and in display mode
+// the figure is what the user waits for. The control panel's routines load the page at once
+// whenever the window is shown before that.
+void load_control_panel_page_later(shell::AppHandle& app) {
+  const auto load = [&app] {
+    if (shell::Window* main = app.window("main")) (void)main->load_page();
+  };
+  (void)app.when_page_ready("pet", load);
+  (void)app.post_to_main_after(kControlPanelPageWait, load);
+}
+
 }  // namespace
 
 shell::PhysicalPosition default_corner(const shell::Monitor& screen) {
@@ -58,7 +70,9 @@ Status setup_app(shell::AppHandle& app) {
     attach_main_window_event_handler(app, *main);
     if (mode == StartMode::pet) {
       (void)main->hide();
+      load_control_panel_page_later(app);
     } else {
+      (void)main->load_page();
       (void)main->show();
       (void)main->set_focus();
     }

@@ -1,6 +1,7 @@
 #include "shell/app.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "shell/ipc.h"
 #include "shell/shell_commands.h"
@@ -97,6 +98,12 @@ kestu::Status App::listen_window_events(std::string_view label, WindowEventListe
   return {};
 }
 
+kestu::Status App::when_page_ready(std::string_view label, std::function<void()> task) {
+  if (backend_->window(label) == nullptr) return kestu::fail("window not found");
+  page_ready_tasks_.emplace(std::string(label), std::move(task));
+  return {};
+}
+
 kestu::Status App::set_tray(const TrayConfig& config,
                             std::function<void(const std::string&)> on_item) {
   return backend_->set_tray(config, std::move(on_item));
@@ -113,12 +120,21 @@ void App::on_window_event(const std::string& label, const std::string& event) {
     }
     return;
   }
+  if (event == "page-ready") {
+    // Taken out first: a task may ask for another one.
+    std::vector<std::function<void()>> tasks;
+    const auto [first, last] = page_ready_tasks_.equal_range(label);
+    for (auto it = first; it != last; ++it) tasks.push_back(std::move(it->second));
+    page_ready_tasks_.erase(first, last);
+    for (const auto& task : tasks) task();
+  }
   if (listener != window_listeners_.end()) {
     const auto handler = listener->second;
     handler(event);
   }
   if (event == "destroyed") {
     window_listeners_.erase(label);
+    page_ready_tasks_.erase(label);
     std::erase_if(listeners_,
                   [&](const auto& entry) { return entry.second.window_label == label; });
   }

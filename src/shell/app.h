@@ -77,12 +77,18 @@ class App final : public AppHandle {
   void post_to_main(std::function<void()> task) override {
     backend_->post_to_main(std::move(task));
   }
+  kestu::Status post_to_main_after(std::chrono::milliseconds delay,
+                                   std::function<void()> task) override {
+    backend_->post_to_main_after(delay, std::move(task));
+    return {};
+  }
   void exit(int code) override { backend_->exit(code); }
   kestu::Status reveal_item(const std::filesystem::path& path) override {
     return backend_->reveal_item(path);
   }
   kestu::Result<Window*> create_window(const WindowConfig& config) override;
   kestu::Status listen_window_events(std::string_view label, WindowEventListener listener) override;
+  kestu::Status when_page_ready(std::string_view label, std::function<void()> task) override;
   kestu::Status set_tray(const TrayConfig& config,
                          std::function<void(const std::string&)> on_item) override;
 
@@ -109,6 +115,7 @@ class App final : public AppHandle {
   std::map<uint32_t, Listener> listeners_;
   uint32_t next_listener_id_ = 1;
   std::map<std::string, WindowEventListener, std::less<>> window_listeners_;
+  std::multimap<std::string, std::function<void()>, std::less<>> page_ready_tasks_;
   std::map<std::string, WindowConfig, std::less<>> window_configs_;
   // Declared last: its threads end before the backend they post to goes away.
   TaskThreads tasks_;

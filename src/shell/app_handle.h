@@ -1,6 +1,7 @@
 #pragma once
 // The application as command bodies see it. The real App (src/shell/app.*) implements it on
 // either backend; command bodies know nothing of GTK and are tested on the headless backend.
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -54,14 +55,28 @@ class AppHandle {
     (void)config;
     return kestu::fail("windows cannot be created here");
   }
-  // Events of one window ("close-requested", "destroyed"; see Backend). A window without a
-  // listener closes on "close-requested"; one with a listener stays and the listener decides.
-  // A new listener replaces the old one; the listener is dropped when its window is destroyed.
+  // Events of one window ("close-requested", "destroyed", "page-ready"; see Backend). A window
+  // without a listener closes on "close-requested"; one with a listener stays and the listener
+  // decides. A new listener replaces the old one; the listener is dropped when its window is
+  // destroyed.
   using WindowEventListener = std::function<void(const std::string& event)>;
   virtual Status listen_window_events(std::string_view label, WindowEventListener listener) {
     (void)label;
     (void)listener;
     return kestu::fail("window events cannot be watched here");
+  }
+  // Runs a task once, when the window's page next says it has drawn what it opened to show
+  // ("page-ready"); dropped with the window.
+  virtual Status when_page_ready(std::string_view label, std::function<void()> task) {
+    (void)label;
+    (void)task;
+    return kestu::fail("pages cannot be watched here");
+  }
+  // Runs a task on the main thread once the delay has passed.
+  virtual Status post_to_main_after(std::chrono::milliseconds delay, std::function<void()> task) {
+    (void)delay;
+    (void)task;
+    return kestu::fail("no timers here");
   }
   // Installs the tray item; on_item gets the chosen menu item's id, on the main thread.
   virtual Status set_tray(const TrayConfig& config,

@@ -2,6 +2,7 @@
 // What a backend provides to the App: windows with web views, the tray, dialogs,
 // monitors, the opener, the run loop and a way onto the main thread. Two
 // implementations: gtk/ (the real application) and headless/ (tests).
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -33,6 +34,8 @@ struct WindowConfig {
   bool accept_first_mouse = false;
   bool visible = true;
   bool focus = true;
+  // The page waits for Window::load_page() instead of loading as the window is created.
+  bool defer_page_load = false;
   // The window's icon, square RGBA rows of icon_size pixels; none when empty (the App fills in
   // the application's window icon).
   std::vector<uint8_t> icon_rgba;
@@ -135,7 +138,8 @@ class Backend {
   using CallHandler = std::function<void(IncomingCall)>;
   using TrayHandler = std::function<void(const std::string& item_id)>;
   // Window events: "close-requested" (the user asked to close it; the window stays, the App
-  // hides or closes it) and "destroyed" (it is gone; its Window object answers errors).
+  // hides or closes it), "destroyed" (it is gone; its Window object answers errors) and
+  // "page-ready" (its page said it has drawn what it opened to show).
   using WindowEventHandler =
       std::function<void(const std::string& label, const std::string& event)>;
   using ReopenHandler = std::function<void()>;
@@ -173,6 +177,7 @@ class Backend {
   virtual Status reveal_item(const std::filesystem::path& path) = 0;
 
   virtual void post_to_main(std::function<void()> task) = 0;
+  virtual void post_to_main_after(std::chrono::milliseconds delay, std::function<void()> task) = 0;
   // Runs the loop; `ready` is called once when it has started. Returns the exit code.
   virtual int run(std::function<void()> ready) = 0;
   virtual void exit(int code) = 0;

@@ -21,6 +21,8 @@ class Window {
   virtual Status show() = 0;
   virtual Status hide() = 0;
   virtual Status close() = 0;  // destroys the window
+  // Starts loading the page of a window created with its page deferred; does nothing otherwise.
+  virtual Status load_page() = 0;
   virtual Status set_focus() = 0;
   virtual Status unminimize() = 0;
   virtual Status set_always_on_top(bool on) = 0;

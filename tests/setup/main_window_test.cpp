@@ -23,10 +23,19 @@ TEST(ShowMainWindow, ClosesOnlyTheExtraMainWindowsAndShowsAndFocusesMain) {
   EXPECT_FALSE(main.closed);
   EXPECT_TRUE(upper.log.empty());
   EXPECT_TRUE(pet.log.empty());
-  EXPECT_EQ(main.log, (std::vector<std::string>{"show", "set_focus"}));
+  EXPECT_EQ(main.log, (std::vector<std::string>{"load_page", "show", "set_focus"}));
   EXPECT_TRUE(main.visible);
   EXPECT_TRUE(main.focused);
   EXPECT_TRUE(app.created.empty());
+}
+
+TEST(ShowMainWindow, StartsAPageThatWasStillWaiting) {
+  WindowedApp app;
+  ScriptedWindow& main = app.add_window("main");
+  main.page_loading = false;  // display mode, before the display window's page was ready
+  ASSERT_TRUE(kestu::show_main_window(app));
+  EXPECT_TRUE(main.page_loading);
+  EXPECT_TRUE(main.visible);
 }
 
 TEST(ShowMainWindow, ShowAndFocusFailuresAreAnswered) {
@@ -57,6 +66,7 @@ TEST(ShowMainWindow, RebuildsAMissingControlPanelThatAgainHidesOnClose) {
   EXPECT_FALSE(config.center);  // placed by the window manager, unlike the configured one
   EXPECT_TRUE(config.visible);
   EXPECT_TRUE(config.focus);
+  EXPECT_FALSE(config.defer_page_load);  // nothing else would start its page
 
   ScriptedWindow* rebuilt = app.find("main");
   ASSERT_NE(rebuilt, nullptr);

@@ -27,6 +27,7 @@ struct Started {
     main = &app.add_window("main");
     pet->position = {5, 6};
     pet->visible = main->visible = true;
+    main->page_loading = !kestu::config::main_window_config().defer_page_load;
   }
   void put_position_file(const std::string& bytes) {
     fs::create_directories(app.data_dir());
@@ -66,6 +67,9 @@ TEST_F(Setup, DesktopModeShowsAndFocusesTheControlPanelAndSizesAndPlacesTheDispl
   EXPECT_FALSE(s.pet->focused);
   EXPECT_TRUE(s.main->visible);
   EXPECT_TRUE(s.main->focused);
+  EXPECT_EQ(s.main->log, (std::vector<std::string>{"load_page", "show", "set_focus"}));
+  EXPECT_TRUE(s.main->page_loading);
+  EXPECT_TRUE(s.app.delays.empty());
   EXPECT_TRUE(s.app.has_listener("main"));
   // Reading the position file made the app data directory; nothing was written into it.
   EXPECT_TRUE(fs::is_directory(s.app.data_dir()));
@@ -80,10 +84,39 @@ TEST_F(Setup, DisplayModeFocusesTheDisplayWindowAndHidesTheControlPanel) {
   EXPECT_TRUE(s.pet->focused);
   EXPECT_FALSE(s.main->visible);
   EXPECT_FALSE(s.main->focused);
-  // The tray's show_main then brings the control panel back, focused.
+  EXPECT_FALSE(s.main->page_loading);  // waits for the display window's page
+  // The tray's show_main then brings the control panel back, focused, its page loading.
   s.app.tray_handler("show_main");
   EXPECT_TRUE(s.main->visible);
   EXPECT_TRUE(s.main->focused);
+  EXPECT_TRUE(s.main->page_loading);
+}
+
+TEST_F(Setup, InDisplayModeTheControlPanelsPageStartsWhenTheDisplayWindowsPageIsReadyOrAfterAWait) {
+  for (const bool ready : {true, false}) {
+    start_in("pet");
+    Started s;
+    ASSERT_TRUE(kestu::setup_app(s.app));
+    EXPECT_FALSE(s.main->page_loading);
+    EXPECT_EQ(s.app.delays, std::vector<std::chrono::milliseconds>{kestu::kControlPanelPageWait});
+    s.app.report_page_ready("main");  // only the display window's page counts
+    EXPECT_FALSE(s.main->page_loading);
+    if (ready) {
+      s.app.report_page_ready("pet");
+    } else {
+      s.app.pass_delays();
+    }
+    EXPECT_TRUE(s.main->page_loading) << (ready ? "page ready" : "wait over");
+    EXPECT_FALSE(s.main->visible);
+  }
+  // The control panel gone by then: nothing to load.
+  start_in("pet");
+  Started s;
+  ASSERT_TRUE(kestu::setup_app(s.app));
+  s.app.destroy("main");
+  s.app.report_page_ready("pet");
+  s.app.pass_delays();
+  EXPECT_FALSE(s.main->page_loading);
 }
 
 TEST_F(Setup, DisplayWindowPlacement) {

@@ -281,6 +281,36 @@ TEST_F(AppTest, CloseRequestsCloseUnlessAListenerDecides) {
   EXPECT_TRUE(h.backend().scripts("pet").empty());
 }
 
+TEST_F(AppTest, PageReadyTasksRunOnceForTheirWindowAndDelayedTasksWaitForTheirTime) {
+  // The configured control panel's page waits for setup; the display window's does not.
+  EXPECT_TRUE(window("pet").state().page_loading);
+  EXPECT_FALSE(window("main").state().page_loading);
+  ASSERT_TRUE(window("main").load_page().has_value());
+  EXPECT_TRUE(window("main").state().page_loading);
+
+  int pet_ready = 0;
+  int main_ready = 0;
+  ASSERT_TRUE(h.app().when_page_ready("pet", [&] { ++pet_ready; }).has_value());
+  ASSERT_TRUE(h.app().when_page_ready("main", [&] { ++main_ready; }).has_value());
+  EXPECT_EQ(h.app().when_page_ready("nope", [] {}).error(), "window not found");
+  h.backend().report_page_ready("pet");
+  h.backend().report_page_ready("pet");
+  EXPECT_EQ(pet_ready, 1);
+  EXPECT_EQ(main_ready, 0);
+  // A window's tasks go with it.
+  ASSERT_TRUE(window("main").close().has_value());
+  h.backend().report_page_ready("main");
+  EXPECT_EQ(main_ready, 0);
+
+  int later = 0;
+  ASSERT_TRUE(h.app().post_to_main_after(std::chrono::seconds(3), [&] { ++later; }).has_value());
+  h.backend().drain();
+  EXPECT_EQ(later, 0);
+  EXPECT_EQ(h.backend().pass_delays(), 1u);
+  h.backend().drain();
+  EXPECT_EQ(later, 1);
+}
+
 TEST_F(AppTest, AssetRequestsOfBothSchemesAreServed) {
   root.write("data/models/kestu9/model.glb", "glb");
   root.write("data/app_settings.json", "{}");

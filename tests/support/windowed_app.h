@@ -2,6 +2,7 @@
 // A temporary app with scripted windows, a primary screen, a tray and window events, for the
 // window commands and setup. Each window keeps its state in memory and can be told to fail
 // chosen operations.
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +25,7 @@ class ScriptedWindow : public shell::Window {
   bool focused = false;
   bool always_on_top = false;
   bool closed = false;
+  bool page_loading = true;  // the configured windows' pages start as they are created
   shell::PhysicalPosition position{};
   shell::PhysicalSize size{300, 300};
   double scale = 1.0;
@@ -38,6 +40,9 @@ class ScriptedWindow : public shell::Window {
   }
   Status close() override {
     return act("close", [&] { closed = true; });
+  }
+  Status load_page() override {
+    return act("load_page", [&] { page_loading = true; });
   }
   Status set_focus() override {
     return act("set_focus", [&] { focused = true; });
@@ -126,6 +131,7 @@ class WindowedApp : public TempApp {
     ScriptedWindow& window = add_window(config.label);
     window.visible = config.visible;
     window.focused = config.focus;
+    window.page_loading = !config.defer_page_load;
     window.size = {static_cast<uint32_t>(config.inner_size.width),
                    static_cast<uint32_t>(config.inner_size.height)};
     return &window;
@@ -150,6 +156,28 @@ class WindowedApp : public TempApp {
   Status listen_window_events(std::string_view label, WindowEventListener listener) override {
     listeners_[std::string(label)] = std::move(listener);
     return {};
+  }
+
+  // What waits for a page to be ready, and for a delay, until the test says so.
+  Status when_page_ready(std::string_view label, std::function<void()> task) override {
+    page_ready_tasks_[std::string(label)].push_back(std::move(task));
+    return {};
+  }
+  void report_page_ready(const std::string& label) {
+    auto tasks = std::move(page_ready_tasks_[label]);
+    page_ready_tasks_.erase(label);
+    for (const auto& task : tasks) task();
+  }
+  std::vector<std::chrono::milliseconds> delays;  // of every task posted with one, in order
+  Status post_to_main_after(std::chrono::milliseconds delay, std::function<void()> task) override {
+    delays.push_back(delay);
+    delayed_.push_back(std::move(task));
+    return {};
+  }
+  void pass_delays() {
+    auto tasks = std::move(delayed_);
+    delayed_.clear();
+    for (const auto& task : tasks) task();
   }
 
   std::optional<shell::TrayConfig> tray;
@@ -196,6 +224,8 @@ class WindowedApp : public TempApp {
  private:
   std::vector<std::unique_ptr<ScriptedWindow>> windows_;
   std::map<std::string, WindowEventListener> listeners_;
+  std::map<std::string, std::vector<std::function<void()>>> page_ready_tasks_;
+  std::vector<std::function<void()>> delayed_;
   std::optional<shell::Monitor> primary_;
 };
 

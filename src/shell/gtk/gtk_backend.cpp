@@ -167,6 +167,9 @@ class GtkBackend final : public Backend {
   Status reveal_item(const std::filesystem::path& path) override { return gtk::reveal_item(path); }
 
   void post_to_main(std::function<void()> task) override { gtk::queue_on_main(std::move(task)); }
+  void post_to_main_after(std::chrono::milliseconds delay, std::function<void()> task) override {
+    gtk::queue_on_main_after(delay, std::move(task));
+  }
 
   int run(std::function<void()> ready) override {
     if (exit_requested_) return exit_code_;

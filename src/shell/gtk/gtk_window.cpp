@@ -68,6 +68,7 @@ GtkShellWindow::GtkShellWindow(const WindowConfig& config, const WebViewShared& 
                                WindowHooks hooks)
     : label_(config.label),
       app_origin_(shared.app_origin),
+      page_url_(shared.app_origin + config.url_path),
       resizable_(config.resizable),
       always_on_top_(config.always_on_top),
       hooks_(std::move(hooks)) {
@@ -104,6 +105,10 @@ GtkShellWindow::GtkShellWindow(const WindowConfig& config, const WebViewShared& 
                                                                          nullptr);
   g_signal_connect(content_manager_, "script-message-with-reply-received::ipc",
                    G_CALLBACK(on_ipc_message), this);
+  // A one-way notice, no command: the page says it has drawn what it opened to show.
+  webkit_user_content_manager_register_script_message_handler(content_manager_, "pageReady");
+  g_signal_connect(content_manager_, "script-message-received::pageReady",
+                   G_CALLBACK(on_page_ready), this);
   if (shared.init_scripts != nullptr) {
     for (const std::string& source : *shared.init_scripts) {
       WebKitUserScript* script =
@@ -142,7 +147,7 @@ GtkShellWindow::GtkShellWindow(const WindowConfig& config, const WebViewShared& 
 
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(web_view_));
   gtk_widget_show(GTK_WIDGET(web_view_));
-  webkit_web_view_load_uri(web_view_, (app_origin_ + config.url_path).c_str());
+  if (!config.defer_page_load) (void)load_page();
   if (config.visible) {
     if (config.focus) {
       gtk_window_present(window_);
@@ -198,6 +203,14 @@ Status GtkShellWindow::hide() {
 Status GtkShellWindow::close() {
   if (!alive()) return gone();
   gtk_widget_destroy(GTK_WIDGET(window_));  // on_destroy forgets the widgets
+  return {};
+}
+
+Status GtkShellWindow::load_page() {
+  if (!alive()) return gone();
+  if (page_loading_) return {};
+  page_loading_ = true;
+  webkit_web_view_load_uri(web_view_, page_url_.c_str());
   return {};
 }
 
@@ -506,6 +519,12 @@ gboolean GtkShellWindow::on_ipc_message(WebKitUserContentManager*, JSCValue* val
     call.reply->reject("no command handler is installed");
   }
   return TRUE;
+}
+
+void GtkShellWindow::on_page_ready(WebKitUserContentManager*, WebKitJavascriptResult*,
+                                   gpointer data) {
+  auto* self = static_cast<GtkShellWindow*>(data);
+  if (self->hooks_.on_event) self->hooks_.on_event(self->label_, "page-ready");
 }
 
 gboolean GtkShellWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,

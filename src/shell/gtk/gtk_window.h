@@ -43,6 +43,7 @@ class GtkShellWindow final : public Window {
   Status show() override;
   Status hide() override;
   Status close() override;
+  Status load_page() override;
   Status set_focus() override;
   Status unminimize() override;
   Status set_always_on_top(bool on) override;
@@ -91,6 +92,7 @@ class GtkShellWindow final : public Window {
   static gboolean on_button_press(GtkWidget*, GdkEventButton* event, gpointer self);
   static gboolean on_ipc_message(WebKitUserContentManager*, JSCValue* value,
                                  WebKitScriptMessageReply* reply, gpointer self);
+  static void on_page_ready(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer self);
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
   static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer self);
@@ -103,6 +105,8 @@ class GtkShellWindow final : public Window {
 
   std::string label_;
   std::string app_origin_;
+  std::string page_url_;
+  bool page_loading_ = false;
   bool resizable_;
   bool always_on_top_;  // what was last asked for; GTK has no getter
   GtkWindow* window_ = nullptr;

@@ -100,6 +100,10 @@ void HeadlessBackend::request_close(const std::string& label) {
   if (headless_window(label) != nullptr && event_handler_) event_handler_(label, "close-requested");
 }
 
+void HeadlessBackend::report_page_ready(const std::string& label) {
+  if (headless_window(label) != nullptr && event_handler_) event_handler_(label, "page-ready");
+}
+
 void HeadlessBackend::reopen() {
   if (reopen_handler_) reopen_handler_();
 }
@@ -227,6 +231,21 @@ void HeadlessBackend::post_to_main(std::function<void()> task) {
     tasks_.push_back(std::move(task));
   }
   wake_.notify_all();
+}
+
+void HeadlessBackend::post_to_main_after(std::chrono::milliseconds, std::function<void()> task) {
+  std::lock_guard lock(mutex_);
+  delayed_.push_back(std::move(task));
+}
+
+size_t HeadlessBackend::pass_delays() {
+  std::vector<std::function<void()>> due;
+  {
+    std::lock_guard lock(mutex_);
+    due.swap(delayed_);
+  }
+  for (auto& task : due) post_to_main(std::move(task));
+  return due.size();
 }
 
 int HeadlessBackend::run(std::function<void()> ready) {

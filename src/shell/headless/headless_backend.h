@@ -71,6 +71,8 @@ class HeadlessBackend final : public Backend {
   AssetResponse request(const std::string& scheme, const std::string& path,
                         std::optional<std::string> range = std::nullopt);
   void request_close(const std::string& label);
+  // The window's page says it has drawn what it opened to show.
+  void report_page_ready(const std::string& label);
   void reopen();
   void click_tray_item(const std::string& item_id);
 
@@ -84,6 +86,10 @@ class HeadlessBackend final : public Backend {
   bool run_until(const std::function<bool()>& done,
                  std::chrono::milliseconds patience = std::chrono::seconds(60));
   std::optional<int> exit_code() const { return exit_code_; }
+  // There is no clock here: tasks posted with a delay wait until the test lets their time pass.
+  // Queues every one of them on the main thread, as if all their delays had passed; returns how
+  // many there were.
+  size_t pass_delays();
 
   // --- Backend ---
   void set_call_handler(CallHandler handler) override { call_handler_ = std::move(handler); }
@@ -116,6 +122,7 @@ class HeadlessBackend final : public Backend {
   Status reveal_item(const std::filesystem::path& path) override;
 
   void post_to_main(std::function<void()> task) override;
+  void post_to_main_after(std::chrono::milliseconds delay, std::function<void()> task) override;
   // Calls ready, then runs posted tasks until exit is asked for; returns the exit code.
   int run(std::function<void()> ready) override;
   void exit(int code) override;
@@ -150,6 +157,7 @@ class HeadlessBackend final : public Backend {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::function<void()>> tasks_;
+  std::vector<std::function<void()>> delayed_;
   bool exit_requested_ = false;
   std::optional<int> exit_code_;
 };

@@ -19,6 +19,7 @@ HeadlessWindow::HeadlessWindow(HeadlessBackend& backend, WindowConfig config)
   state_.size = config_.inner_size;
   state_.always_on_top = config_.always_on_top;
   state_.visible = config_.visible;
+  state_.page_loading = !config_.defer_page_load;
   const auto primary = backend.primary_monitor();
   if (primary && *primary) {
     const Monitor& screen = **primary;
@@ -51,6 +52,12 @@ Status HeadlessWindow::hide() {
   if (auto ok = alive(); !ok) return ok;
   state_.visible = false;
   state_.focused = false;
+  return {};
+}
+
+Status HeadlessWindow::load_page() {
+  if (auto ok = alive(); !ok) return ok;
+  state_.page_loading = true;
   return {};
 }
 

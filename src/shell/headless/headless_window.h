@@ -22,7 +22,8 @@ class HeadlessWindow final : public Window {
     bool enabled = true;      // likewise
     bool always_on_top = false;
     bool closed = false;
-    int drags = 0;  // start_dragging calls
+    bool page_loading = false;  // its page has been asked for (there is none to load here)
+    int drags = 0;              // start_dragging calls
   };
 
   HeadlessWindow(HeadlessBackend& backend, WindowConfig config);
@@ -35,6 +36,7 @@ class HeadlessWindow final : public Window {
   Status show() override;
   Status hide() override;
   Status close() override;
+  Status load_page() override;
   Status set_focus() override;
   Status unminimize() override;
   Status set_always_on_top(bool on) override;

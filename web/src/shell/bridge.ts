@@ -10,13 +10,18 @@ export interface IpcHandler {
   postMessage(message: IpcMessage): Promise<unknown>;
 }
 
+// A one-way notice beside the bridge: the page has drawn what it opened to show.
+export interface PageReadyHandler {
+  postMessage(message: null): unknown;
+}
+
 export interface KestuIpcGlobal {
   deliver(channelId: number, message: unknown): void;
 }
 
 declare global {
   interface Window {
-    webkit?: { messageHandlers?: { ipc?: IpcHandler } };
+    webkit?: { messageHandlers?: { ipc?: IpcHandler; pageReady?: PageReadyHandler } };
     __KESTU_IPC__?: KestuIpcGlobal;
     // Set by the host's init script (and by the page-test harness) before the page's scripts run.
     __KESTU_WINDOW_LABEL__?: string;

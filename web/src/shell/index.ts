@@ -39,3 +39,4 @@ export { getAppVersion } from "./app";
 export { convertFileSrc } from "./assetUrl";
 export { installShellPageScripts } from "./pageScripts";
 export { exposeToProbe } from "./probe";
+export { reportPageReady } from "./pageReady";
