@@ -201,6 +201,36 @@ describe("cross-window synchronisation", () => {
     stops.forEach((stop) => stop());
   });
 
+  it("never writes back what the other window changed and this one has not reloaded yet", async () => {
+    host.settingsFile = JSON.stringify({ backgroundMusicEnabled: true, singleWindowSize: 1.1 });
+    const panel = createPetStore();
+    const display = createPetStore();
+    await Promise.all([panel, display].map((store) => store.getState().loadSettings()));
+    const stops = [panel, display].map((store) => syncStore(store));
+    // The music switched off in the control panel, and at once a save of the display window's own
+    // (a migration at start, a wheel notch) twice, both before its poll has read the panel's save.
+    panel.getState().setBackgroundMusicEnabled(false);
+    await vi.advanceTimersByTimeAsync(100);
+    display.getState().completeStageOffsetMigration();
+    await vi.advanceTimersByTimeAsync(700);
+    expect(host.savedSettings()).toMatchObject({ backgroundMusicEnabled: false });
+    display.getState().setSingleWindowSize(1.3);
+    await vi.advanceTimersByTimeAsync(3000);
+    for (const settings of [host.savedSettings(), panel.getState(), display.getState()]) {
+      expect(settings).toMatchObject({
+        backgroundMusicEnabled: false,
+        singleWindowSize: 1.3,
+        stageOffsetMigrationVersion: 1,
+      });
+    }
+    // What both windows change, the later save decides.
+    panel.getState().setSingleWindowSize(1.5);
+    display.getState().setSingleWindowSize(1.6);
+    await vi.advanceTimersByTimeAsync(3000);
+    expect([panel, display].map((store) => store.getState().singleWindowSize)).toEqual([1.6, 1.6]);
+    stops.forEach((stop) => stop());
+  });
+
   it("keeps a change made while the reload reads the file again", async () => {
     host.settingsFile = JSON.stringify({ soundEnabled: false, singleWindowSize: 1.5 });
     const store = createPetStore();

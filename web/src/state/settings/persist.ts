@@ -26,15 +26,18 @@ export async function persistSettings(settings: unknown): Promise<void> {
   }
 }
 
+/** The settings file's object; null when there is none or it cannot be read. */
+export async function readSettingsFile(): Promise<unknown> {
+  try {
+    return (await invoke<unknown>("load_app_settings", {})) ?? null;
+  } catch {
+    return null;
+  }
+}
+
 /** The settings file's object, else the local-storage copy, else null. */
 export async function readPersistedSettings(): Promise<unknown> {
-  try {
-    const saved = await invoke<unknown>("load_app_settings", {});
-    if (saved) return saved;
-  } catch {
-    // fall back to local storage
-  }
-  return readLocalSettingsCopy();
+  return (await readSettingsFile()) || readLocalSettingsCopy();
 }
 
 /** The local-storage copy alone, else null: every save writes it just before the file. */

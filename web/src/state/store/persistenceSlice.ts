@@ -1,7 +1,8 @@
 import { useCustomFigureStore } from "../customFigures/customFigureStore";
 import { toPersistedSettings } from "../settings/appSettings";
 import { findLostCustomFigureId, lostCustomFigureNotice } from "../settings/migrations";
-import { persistSettings, readPersistedSettings } from "../settings/persist";
+import { persistSettings, readPersistedSettings, readSettingsFile } from "../settings/persist";
+import { mergeForSave, type SyncedSettings } from "../settings/saveMerge";
 import { sanitizeSettings } from "../settings/sanitizeSettings";
 import { isRecord } from "./numeric";
 import type { SliceCreator } from "./slice";
@@ -15,6 +16,8 @@ export const createPersistenceSlice: SliceCreator<PersistenceSlice> = (set, get)
   let savesInFlight = 0;
   // Counts this window's changes, so that a reload can tell whether one came while it was reading.
   let localChanges = 0;
+  // What this window last loaded from the settings file or wrote to it (see mergeForSave).
+  let synced: SyncedSettings | null = null;
   const cancelPendingSave = () => {
     if (saveTimer !== null) clearTimeout(saveTimer);
     saveTimer = null;
@@ -32,7 +35,10 @@ export const createPersistenceSlice: SliceCreator<PersistenceSlice> = (set, get)
       cancelPendingSave();
       savesInFlight++;
       try {
-        await persistSettings(toPersistedSettings(get()));
+        const own = toPersistedSettings(get()) as Record<string, unknown>;
+        const merge = mergeForSave(own, synced, await readSettingsFile());
+        synced = merge.synced;
+        await persistSettings(merge.settings);
       } finally {
         savesInFlight--;
       }
@@ -47,6 +53,10 @@ export const createPersistenceSlice: SliceCreator<PersistenceSlice> = (set, get)
         useCustomFigureStore.getState().setNotice(lostCustomFigureNotice(language));
       }
       set(sanitizeSettings(saved, get()));
+      synced = {
+        file: isRecord(saved) ? { ...saved } : {},
+        own: toPersistedSettings(get()) as Record<string, unknown>,
+      };
       return true;
     },
   };
