@@ -13,7 +13,7 @@
 namespace kestu {
 
 // Larger texts go to the event reader: the fast reader's index and tape take up to about a
-// dozen bytes per byte of text, which a hostile 32 MiB chunk would turn into 400 MiB.
+// dozen bytes per byte of text: a 32 MiB chunk of "[0,0,...]" took some 350 MiB.
 inline constexpr std::size_t kJsonFastReadMaxBytes = 4 * 1024 * 1024;
 
 // What parse_json_pruned answers for `text` when the fast reader can tell; nothing when the
