@@ -189,12 +189,8 @@ Status GtkShellWindow::show() {
 
 Status GtkShellWindow::hide() {
   if (!alive()) return gone();
-  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window_));
-  if (gdk_window != nullptr && gtk_widget_get_mapped(GTK_WIDGET(window_))) {
-    GdkRectangle frame{};
-    gdk_window_get_frame_extents(gdk_window, &frame);
-    hidden_at_ = GdkPoint{frame.x, frame.y};
-  }
+  // Hidden again before the window manager placed it, it keeps the place it was being shown at.
+  if (auto frame = placed_frame()) hidden_at_ = GdkPoint{frame->x, frame->y};
   gtk_widget_hide(GTK_WIDGET(window_));
   awaiting_map_ = false;
   return {};
@@ -390,12 +386,7 @@ Result<std::string> GtkShellWindow::theme() const {
 Result<PhysicalPosition> GtkShellWindow::outer_position() const {
   if (!alive()) return kestu::fail(kWindowClosed);
   const int factor = scale();
-  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window_));
-  if (gdk_window != nullptr && gtk_widget_get_mapped(GTK_WIDGET(window_)) && !awaiting_map_) {
-    GdkRectangle frame{};
-    gdk_window_get_frame_extents(gdk_window, &frame);
-    return PhysicalPosition{frame.x * factor, frame.y * factor};
-  }
+  if (auto frame = placed_frame()) return PhysicalPosition{frame->x * factor, frame->y * factor};
   if (hidden_at_) return PhysicalPosition{hidden_at_->x * factor, hidden_at_->y * factor};
   int x = 0;
   int y = 0;
@@ -419,14 +410,24 @@ Result<PhysicalPosition> GtkShellWindow::inner_position() const {
 Result<PhysicalSize> GtkShellWindow::outer_size() const {
   if (!alive()) return kestu::fail(kWindowClosed);
   const int factor = scale();
-  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window_));
-  if (gdk_window != nullptr && gtk_widget_get_mapped(GTK_WIDGET(window_))) {
-    GdkRectangle frame{};
-    gdk_window_get_frame_extents(gdk_window, &frame);
-    return PhysicalSize{to_physical_size(frame.width, factor),
-                        to_physical_size(frame.height, factor)};
+  if (auto frame = mapped_frame()) {
+    return PhysicalSize{to_physical_size(frame->width, factor),
+                        to_physical_size(frame->height, factor)};
   }
   return inner_size();
+}
+
+std::optional<GdkRectangle> GtkShellWindow::mapped_frame() const {
+  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window_));
+  if (gdk_window == nullptr || !gtk_widget_get_mapped(GTK_WIDGET(window_))) return std::nullopt;
+  GdkRectangle frame{};
+  gdk_window_get_frame_extents(gdk_window, &frame);
+  return frame;
+}
+
+std::optional<GdkRectangle> GtkShellWindow::placed_frame() const {
+  if (awaiting_map_) return std::nullopt;
+  return mapped_frame();
 }
 
 Result<PhysicalSize> GtkShellWindow::inner_size() const {

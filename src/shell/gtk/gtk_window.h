@@ -81,6 +81,10 @@ class GtkShellWindow final : public Window {
   // Fixes the size of a window the user may not resize (see the constructor).
   void hold_size(int width, int height);
   void move_to(int x, int y);
+  // The window's frame (logical pixels) while it is mapped; placed_frame() only once the window
+  // manager has placed it again after show(), before which its place reads as a stale one.
+  std::optional<GdkRectangle> mapped_frame() const;
+  std::optional<GdkRectangle> placed_frame() const;
   // Tells the page when a move by the window manager ends (see start_dragging).
   void watch_move(guint button);
   void stop_move_watch();
