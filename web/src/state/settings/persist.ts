@@ -1,5 +1,5 @@
 // The two places the settings object is kept: local storage (shared by both windows) and the
-// settings file. Neither write nor read ever fails towards the caller.
+// settings file. Neither write nor read ever throws towards the caller.
 import { invoke } from "../commands";
 
 export const settingsStorageKey = "kestu_pet_settings";
@@ -12,8 +12,11 @@ function storage(): Storage | undefined {
   }
 }
 
-/** Writes local storage first, then the settings file; failures are dropped, the next change tries again. */
-export async function persistSettings(settings: unknown): Promise<void> {
+/**
+ * Writes local storage first, then the settings file; answers whether the file was written. A
+ * failure is not shown to the user: the next change tries again.
+ */
+export async function persistSettings(settings: unknown): Promise<boolean> {
   try {
     storage()?.setItem(settingsStorageKey, JSON.stringify(settings));
   } catch {
@@ -21,8 +24,9 @@ export async function persistSettings(settings: unknown): Promise<void> {
   }
   try {
     await invoke("save_app_settings", { settings });
+    return true;
   } catch {
-    // the file copy is retried with the next save
+    return false;
   }
 }
 

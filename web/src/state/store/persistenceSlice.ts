@@ -2,7 +2,8 @@ import { useCustomFigureStore } from "../customFigures/customFigureStore";
 import { toPersistedSettings } from "../settings/appSettings";
 import { findLostCustomFigureId, lostCustomFigureNotice } from "../settings/migrations";
 import { persistSettings, readPersistedSettings, readSettingsFile } from "../settings/persist";
-import { mergeForSave, type SyncedSettings } from "../settings/saveMerge";
+import { withSettingsLock } from "../settings/saveLock";
+import { mergeForLoad, mergeForSave, type SyncedSettings } from "../settings/saveMerge";
 import { sanitizeSettings } from "../settings/sanitizeSettings";
 import { isRecord } from "./numeric";
 import type { SliceCreator } from "./slice";
@@ -16,8 +17,10 @@ export const createPersistenceSlice: SliceCreator<PersistenceSlice> = (set, get)
   let savesInFlight = 0;
   // Counts this window's changes, so that a reload can tell whether one came while it was reading.
   let localChanges = 0;
-  // What this window last loaded from the settings file or wrote to it (see mergeForSave).
+  // What this window last loaded from the settings file or wrote to it successfully (see
+  // mergeForSave). A failed write leaves it as it was, so the next save writes the change again.
   let synced: SyncedSettings | null = null;
+  const ownSettings = () => toPersistedSettings(get()) as Record<string, unknown>;
   const cancelPendingSave = () => {
     if (saveTimer !== null) clearTimeout(saveTimer);
     saveTimer = null;
@@ -35,10 +38,10 @@ export const createPersistenceSlice: SliceCreator<PersistenceSlice> = (set, get)
       cancelPendingSave();
       savesInFlight++;
       try {
-        const own = toPersistedSettings(get()) as Record<string, unknown>;
-        const merge = mergeForSave(own, synced, await readSettingsFile());
-        synced = merge.synced;
-        await persistSettings(merge.settings);
+        await withSettingsLock(async () => {
+          const merge = mergeForSave(ownSettings(), synced, await readSettingsFile());
+          if (await persistSettings(merge.settings)) synced = merge.synced;
+        });
       } finally {
         savesInFlight--;
       }
@@ -52,11 +55,9 @@ export const createPersistenceSlice: SliceCreator<PersistenceSlice> = (set, get)
         const language = isRecord(saved) ? saved.language : undefined;
         useCustomFigureStore.getState().setNotice(lostCustomFigureNotice(language));
       }
-      set(sanitizeSettings(saved, get()));
-      synced = {
-        file: isRecord(saved) ? { ...saved } : {},
-        own: toPersistedSettings(get()) as Record<string, unknown>,
-      };
+      const merge = mergeForLoad(ownSettings(), synced, saved);
+      set(sanitizeSettings(merge.settings, get()));
+      synced = merge.synced(ownSettings());
       return true;
     },
   };

@@ -19,6 +19,8 @@ export interface FakeHost {
   settingsFile: string | null;
   /** Answer of `load_app_settings` when set: a rejection text. */
   settingsError: string | null;
+  /** Answer of `save_app_settings` when set: a rejection text (the file is left as it was). */
+  saveError: string | null;
   customFigures: CustomFigureRecord[];
   listError: string | null;
   listenError: string | null;
@@ -32,12 +34,20 @@ export interface FakeHost {
    * read when the call arrives, the answer waits for the returned release.
    */
   holdSettingsRead(skip?: number): () => void;
+  /**
+   * From now on every `load_app_settings` and `save_app_settings` call waits in `pendingSettingsCalls`
+   * until the test runs it: the host then reads or writes the file and answers. So a test chooses
+   * the order in which the calls of two windows reach the file.
+   */
+  queueSettingsCalls(): void;
+  pendingSettingsCalls: { cmd: string; run: () => void }[];
 }
 
 export function installFakeHost(): FakeHost {
   const host: FakeHost = {
     settingsFile: null,
     settingsError: null,
+    saveError: null,
     customFigures: [],
     listError: null,
     listenError: null,
@@ -45,16 +55,32 @@ export function installFakeHost(): FakeHost {
     callsOf: (cmd) => host.calls.filter((call) => call.cmd === cmd),
     emit: () => {},
     holdSettingsRead: () => () => {},
+    queueSettingsCalls: () => (queued = true),
+    pendingSettingsCalls: [],
     savedSettings: () =>
       host.settingsFile === null
         ? null
         : (JSON.parse(host.settingsFile) as Record<string, unknown>),
   };
   let heldRead: { skip: number; gate: Promise<void> } | null = null;
-  host.holdSettingsRead = (skip = 0) => {
-    let release = () => {};
-    heldRead = { skip, gate: new Promise<void>((resolve) => (release = resolve)) };
-    return release;
+  let queued = false;
+  // Runs a settings call now, or once the test picks it when calls are queued.
+  const settingsCall = (cmd: string, body: () => unknown) => {
+    if (!queued) return body();
+    return new Promise((resolve, reject) => {
+      const call = {
+        cmd,
+        run: () => {
+          host.pendingSettingsCalls = host.pendingSettingsCalls.filter((other) => other !== call);
+          try {
+            resolve(body());
+          } catch (error) {
+            reject(error as Error);
+          }
+        },
+      };
+      host.pendingSettingsCalls.push(call);
+    });
   };
   let listenerIds = 0;
   const listeners: { event: string; channelId: number; listenerId: number }[] = [];
@@ -71,18 +97,22 @@ export function installFakeHost(): FakeHost {
     host.calls.push({ cmd, args });
     switch (cmd) {
       case "save_app_settings":
-        host.settingsFile = JSON.stringify(sortKeys(args.settings));
-        return "null";
-      case "load_app_settings": {
-        if (host.settingsError !== null) throw host.settingsError;
-        const text = host.settingsFile ?? "null";
-        if (heldRead !== null && heldRead.skip-- === 0) {
-          const { gate } = heldRead;
-          heldRead = null;
-          return gate.then(() => text);
-        }
-        return text;
-      }
+        return settingsCall(cmd, () => {
+          if (host.saveError !== null) throw host.saveError;
+          host.settingsFile = JSON.stringify(sortKeys(args.settings));
+          return "null";
+        });
+      case "load_app_settings":
+        return settingsCall(cmd, () => {
+          if (host.settingsError !== null) throw host.settingsError;
+          const text = host.settingsFile ?? "null";
+          if (heldRead !== null && heldRead.skip-- === 0) {
+            const { gate } = heldRead;
+            heldRead = null;
+            return gate.then(() => text);
+          }
+          return text;
+        });
       case "list_custom_figures":
         if (host.listError !== null) throw host.listError;
         return JSON.stringify(host.customFigures);
