@@ -53,6 +53,7 @@ beforeEach(() => {
   calls = [];
   answers = {
     show_pet_window: () => ({ visible: true }),
+    "plugin:window|is_visible": () => true,
     exit_app: () => null,
     load_app_settings: () => null,
   };
@@ -141,10 +142,36 @@ describe("showing the display window", () => {
     await act(() => vi.advanceTimersByTimeAsync(initialShowDelayMs - 1));
     expect(calls).not.toContain("show_pet_window");
     await act(() => vi.advanceTimersByTimeAsync(1));
-    expect(calls).toEqual(["save", "show_pet_window"]);
+    expect(calls).toEqual(["save", "plugin:window|is_visible", "show_pet_window"]);
     view.rerender(<ControlPanel />);
     await act(() => vi.advanceTimersByTimeAsync(5000));
     expect(calls.filter((c) => c === "show_pet_window")).toHaveLength(1);
+  });
+
+  it.each([
+    ["leaves a display window that the user hid hidden", () => false, []],
+    [
+      "shows a display window whose visibility cannot be read",
+      () => {
+        throw "Window not found: pet";
+      },
+      ["show_pet_window"],
+    ],
+  ])("at its first show, %s", async (_case, visible, shows) => {
+    const asked: unknown[] = [];
+    answers["plugin:window|is_visible"] = (args) => {
+      asked.push(args.label);
+      return visible();
+    };
+    render(<ControlPanel />);
+    await act(() => vi.advanceTimersByTimeAsync(initialShowDelayMs));
+    expect(asked).toEqual(["pet"]);
+    expect(calls).toEqual(["save", "plugin:window|is_visible", ...shows]);
+    // A show the user asks for shows it whatever it was.
+    calls = [];
+    fireEvent.click(button("Show Figure"));
+    await settle();
+    expect(calls).toEqual(["save", "show_pet_window"]);
   });
 
   it("cancels the first show when the panel goes away before it", async () => {

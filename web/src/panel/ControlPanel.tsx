@@ -19,6 +19,7 @@ import {
   prepareShowcase,
   prepareSingleFigure,
   showDisplay,
+  showDisplayAtStart,
 } from "./frame/displayActions";
 import { ExitConfirmDialog } from "./frame/ExitConfirmDialog";
 import { NavBar } from "./frame/NavBar";
@@ -28,6 +29,7 @@ import { SeriesBar } from "./frame/SeriesBar";
 import { useInitialShow } from "./frame/useInitialShow";
 
 const showDisplayWindow = () => void showDisplay();
+const showDisplayOnStart = () => void showDisplayAtStart();
 
 export function ControlPanel() {
   const t = useTranslations();
@@ -41,7 +43,7 @@ export function ControlPanel() {
   const seriesEntries = useMemo(() => seriesCounts(language, customCount), [language, customCount]);
 
   useSettingsSync();
-  useInitialShow(showDisplayWindow);
+  useInitialShow(showDisplayOnStart);
 
   const showShowcase = () => {
     prepareShowcase();

@@ -1,6 +1,6 @@
 // What the control panel does to the display window and to the application as a whole. None of
 // these throw: failures are logged, as the user has nothing to act on.
-import { getCurrentWindow } from "@/shell";
+import { getCurrentWindow, ShellWindow } from "@/shell";
 import { invoke } from "@/state/commands";
 import { logger } from "@/state/logger";
 import { defaultShowcasePetIds, usePetStore } from "@/state/store";
@@ -9,10 +9,14 @@ interface PetWindowState {
   visible?: unknown;
 }
 
-/** Saves the settings first, so that the display window's next read of the file finds the change. */
-export async function showDisplay(hideMain = false): Promise<void> {
+/**
+ * Saves the settings first, so that the display window's next read of the file finds the change.
+ * With `unlessHidden`, a display window that is hidden stays so.
+ */
+export async function showDisplay(hideMain = false, { unlessHidden = false } = {}): Promise<void> {
   try {
     await usePetStore.getState()._saveSettingsNow();
+    if (unlessHidden && (await isDisplayHidden())) return;
     const state = await invoke<PetWindowState | null>("show_pet_window", { hideMain });
     if (state?.visible !== true) {
       logger.warn("Display window did not report visible after show command");
@@ -21,6 +25,23 @@ export async function showDisplay(hideMain = false): Promise<void> {
     logger.error("Failed to show display window", error);
     logger.warn("Display window show failed; user may need to restart the app");
   }
+}
+
+/** False also when the question fails: the show then goes ahead as it always did. */
+async function isDisplayHidden(): Promise<boolean> {
+  return new ShellWindow("pet").isVisible().then(
+    (visible) => !visible,
+    () => false,
+  );
+}
+
+/**
+ * The control panel's first show. Setup has shown the display window already; in display mode this
+ * page starts only once the display window has drawn (or seconds later), and a display window that
+ * the user hid meanwhile from the tray or its context menu is left hidden.
+ */
+export function showDisplayAtStart(): Promise<void> {
+  return showDisplay(false, { unlessHidden: true });
 }
 
 /** Showcase mode needs two figures at least; fewer are replaced by the default six. */
