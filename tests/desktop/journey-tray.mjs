@@ -3,35 +3,19 @@
 // it was hidden.
 import { journey } from "./harness.mjs";
 import { assert, waitFor } from "./support.mjs";
-
-/** Clicks the tray icon and waits for its menu; answers the menu's place and size. */
-async function openTrayMenu(desk) {
-  await waitFor(async () => (await desk.menus()).length === 0, "no menu open");
-  const icon = await desk.windowBox(await desk.trayWindow());
-  await desk.xdo("mousemove", icon.x + icon.width / 2, icon.y + icon.height / 2, "click", 1);
-  const [menu] = await waitFor(async () => {
-    const shown = await desk.menus();
-    return shown.length === 1 ? shown : null;
-  }, "the tray's menu");
-  return desk.windowBox(menu);
-}
+import { clickTrayItem, waitForTrayIcon } from "./tray.mjs";
 
 journey(
   "the tray's show and hide items",
   async (desk) => {
     await desk.launch();
-    await waitFor(async () => {
-      const icon = await desk.trayWindow();
-      return icon && (await desk.windowBox(icon)).width > 8;
-    }, "the application's icon in the system tray");
+    await waitForTrayIcon(desk);
     await desk.waitForStage();
     await desk.settledGeometry("pet", (g) => g.visible && g.width === 264, "the display window shown");
     const placed = await desk.dragWindow("pet", { x: 14, y: 14 }, -600, -300);
     const centre = (g) => [g.x + g.width / 2, g.y + g.height / 2];
 
-    // The menu's items are rows of equal height from its top: "显示展柜" at 16 px, "隐藏展柜" at 41.
-    const first = await openTrayMenu(desk);
-    await desk.xdo("mousemove", first.x + first.width / 2, first.y + 41, "click", 1);
+    await clickTrayItem(desk, "hide");
     await desk.settledGeometry("pet", (g) => !g.visible, "the display window hidden from the tray");
 
     // A new size chosen in the control panel meanwhile: the hidden window is resized about its
@@ -39,8 +23,7 @@ journey(
     await desk.call("main", "store", "setSingleWindowSize", 1.3);
     await waitFor(async () => (await desk.state("pet")).store.singleWindowSize === 1.3, "the new size in the display window");
 
-    const menu = await openTrayMenu(desk);
-    await desk.xdo("mousemove", menu.x + menu.width / 2, menu.y + 16, "click", 1);
+    await clickTrayItem(desk, "show");
     const shown = await desk.settledGeometry(
       "pet",
       (g) => g.visible && g.width === 312,

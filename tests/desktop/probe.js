@@ -1,8 +1,9 @@
 // Desktop-suite probe: a page script that only a test start adds (KESTU_TEST_INIT_SCRIPT). The
 // suite prepends `const probeUrl = "http://127.0.0.1:<port>";`, the address of its own server.
 // The probe says hello, then fetches the suite's requests for this window and posts the answers:
-//   {op: "state"}                    what the page exposed (store, view), the document's state and
-//                                    how often the page sent each command (sent)
+//   {op: "state"}                    what the page exposed (store, view), the document's state,
+//                                    how often the page sent each command (sent) and when it first
+//                                    did (sentAt, Date.now() of this machine)
 //   {op: "invoke", cmd, args}        a native command, answered with its parsed JSON
 //   {op: "call", target, method, args}   a function of an exposed object, e.g. a store setter
 //   {op: "locate", text, selector}   the first element matching the selector (by default a button)
@@ -17,11 +18,13 @@
 
   // Counts the page's own commands, so that a test can wait until one was sent.
   const sent = {};
+  const sentAt = {};
   const ipc = window.webkit?.messageHandlers?.ipc;
   const post = ipc?.postMessage.bind(ipc);
   if (ipc) {
     ipc.postMessage = (message) => {
       sent[message?.cmd] = (sent[message?.cmd] ?? 0) + 1;
+      sentAt[message?.cmd] ??= Date.now();
       return post(message);
     };
   }
@@ -32,7 +35,7 @@
   const plain = (value) => JSON.parse(JSON.stringify(value ?? null));
 
   const state = () => {
-    const out = { visibility: document.visibilityState, ready: document.readyState, sent };
+    const out = { visibility: document.visibilityState, ready: document.readyState, sent, sentAt };
     for (const [name, read] of exposed) out[name] = plain(read());
     return out;
   };

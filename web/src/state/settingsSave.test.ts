@@ -5,7 +5,7 @@ import { settingsGroups } from "./settings/saveMerge";
 import { localChangesOf, startSettingsSync } from "./settingsSync";
 import type { PetState } from "./store/types";
 import { createPetStore, type PetStore } from "./store/usePetStore";
-import { installFakeHost, type FakeHost } from "./testing/fakeHost";
+import { installFakeHost, sortKeys, type FakeHost } from "./testing/fakeHost";
 import { installFakeLocks } from "./testing/fakeLocks";
 import { toPersistedSettings } from "./settings/appSettings";
 
@@ -33,15 +33,6 @@ const showcaseGroup = settingsGroups[0]!;
 /** The group's values as text, nested keys sorted (the file keeps them sorted). */
 const groupOf = (settings: Record<string, unknown>, group: readonly string[]) =>
   JSON.stringify(group.map((key) => sortKeys(settings[key])));
-function sortKeys(value: unknown): unknown {
-  if (Array.isArray(value)) return value.map(sortKeys);
-  if (value === null || typeof value !== "object") return value;
-  return Object.fromEntries(
-    Object.keys(value)
-      .sort()
-      .map((key) => [key, sortKeys((value as Record<string, unknown>)[key])]),
-  );
-}
 const own = (store: PetStore) => toPersistedSettings(store.getState()) as Record<string, unknown>;
 
 beforeEach(() => {

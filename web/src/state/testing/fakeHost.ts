@@ -3,7 +3,8 @@
 import { installFakeBridge } from "@/shell/testBridge";
 import type { CustomFigureRecord } from "../customFigureRecord";
 
-function sortKeys(value: unknown): unknown {
+/** The value with object keys sorted at every level, as the host writes it. */
+export function sortKeys(value: unknown): unknown {
   if (Array.isArray(value)) return value.map(sortKeys);
   if (value && typeof value === "object") {
     const entries = Object.entries(value as Record<string, unknown>).sort(([a], [b]) =>

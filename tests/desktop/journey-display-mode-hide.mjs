@@ -1,0 +1,49 @@
+// Display mode: the control panel's page starts only once the display window has drawn its figure
+// (or 3 s later). The user hides the display window from the tray before that: it stays hidden
+// once the control panel's page has started and made its first show, and the tray's show item
+// brings it back.
+import { journey } from "./harness.mjs";
+import { assert, note, sleep, waitFor } from "./support.mjs";
+import { clickTrayItem, waitForTrayIcon } from "./tray.mjs";
+
+const firstShowCommands = ["plugin:window|is_visible", "show_pet_window"];
+
+journey(
+  "a display window hidden before the control panel's page starts",
+  async (desk) => {
+    await desk.launch({ mode: "pet", windows: ["pet"] });
+    await waitForTrayIcon(desk);
+    await desk.settledGeometry("pet", (g) => g.visible, "the display window shown");
+
+    await clickTrayItem(desk, "hide");
+    await waitFor(async () => !(await desk.geometry("pet")).visible, "the display window hidden", {
+      interval: 50,
+    });
+    const hiddenAt = Date.now();
+
+    await waitFor(() => desk.probe.hellos.some((h) => h.kind === "main"), "the control panel's page", {
+      timeout: 90000,
+    });
+    const firstShowAt = await waitFor(async () => {
+      const { sentAt } = await desk.state("main");
+      const times = firstShowCommands.map((cmd) => sentAt[cmd]).filter(Boolean);
+      return times.length > 0 ? Math.min(...times) : null;
+    }, "the control panel's first show");
+    note(`the control panel's first show came ${firstShowAt - hiddenAt} ms after the hide`);
+    assert(firstShowAt > hiddenAt, "the control panel's first show came before the hide: nothing tested");
+
+    // Hidden it stays, for as long as the first show could take.
+    for (let reading = 0; reading < 10; reading++) {
+      const pet = await desk.geometry("pet");
+      assert(!pet.visible, `the display window was shown again: ${JSON.stringify(pet)}`);
+      await sleep(300);
+    }
+    const { sent } = await desk.state("main");
+    assert(!sent.show_pet_window, "the control panel showed the display window");
+
+    await clickTrayItem(desk, "show");
+    await desk.settledGeometry("pet", (g) => g.visible, "the display window shown from the tray");
+    await desk.quit();
+  },
+  { tray: true },
+);
