@@ -9,6 +9,8 @@
 // as a stream over the open file:
 //   bare://localhost/page/<file>   from the page dir
 //   bare://localhost/three/<file>  from the three package
+//   bare://localhost/three-stdlib/<file>  from the package beside it whose glTF loader the
+//                                  application uses
 //   bare://localhost/model.glb     the model
 // Web data and cache live under XDG_DATA_HOME and XDG_CACHE_HOME, so a fresh folder per run
 // gives a cold start.
@@ -30,6 +32,7 @@ struct Roots {
   fs::path page;
   fs::path three;
   fs::path model;
+  fs::path stdlib() const { return three.parent_path() / "three-stdlib"; }
 };
 
 std::string_view mime_of(const fs::path& file) {
@@ -51,6 +54,7 @@ fs::path file_for(const Roots& roots, std::string_view path) {
   if (path == "/model.glb") return roots.model;
   if (path.starts_with("/page/")) return below(roots.page, path.substr(6));
   if (path.starts_with("/three/")) return below(roots.three, path.substr(7));
+  if (path.starts_with("/three-stdlib/")) return below(roots.stdlib(), path.substr(14));
   return {};
 }
 
