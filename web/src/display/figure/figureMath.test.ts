@@ -64,6 +64,17 @@ function pointCloud(points: number[][]): Mesh {
   return new Mesh(geometry);
 }
 
+/** A 1 x 2 x 1 body standing on a 10 x 10 ground plate. */
+function figureOnPlate(): Group {
+  const figure = new Group();
+  const body = new Mesh(new BoxGeometry(1, 2, 1, 4, 8, 4));
+  body.position.y = 1;
+  const plate = new Mesh(new PlaneGeometry(10, 10, 1, 1));
+  plate.rotation.x = -Math.PI / 2;
+  figure.add(body, plate);
+  return figure;
+}
+
 describe("robustBoundingBox", () => {
   it("is null below 16 vertices and for a non-finite vertex", () => {
     expect(
@@ -77,12 +88,7 @@ describe("robustBoundingBox", () => {
   });
 
   it("sizes a figure on a wide ground plate by its body", () => {
-    const figure = new Group();
-    const body = new Mesh(new BoxGeometry(1, 2, 1, 4, 8, 4));
-    body.position.y = 1;
-    const plate = new Mesh(new PlaneGeometry(10, 10, 1, 1));
-    plate.rotation.x = -Math.PI / 2;
-    figure.add(body, plate);
+    const figure = figureOnPlate();
     const robust = robustBoundingBox(figure)!;
     expect(boxMaxSide(robust)).toBeLessThan(0.78 * 10);
     normalizeFigure(figure, 1);
@@ -141,12 +147,7 @@ describe("robustBoundingBox", () => {
   });
 
   it("stands a moved and turned figure on its body after scaling it", () => {
-    const figure = new Group();
-    const body = new Mesh(new BoxGeometry(1, 2, 1, 4, 8, 4));
-    body.position.y = 1;
-    const plate = new Mesh(new PlaneGeometry(10, 10, 1, 1));
-    plate.rotation.x = -Math.PI / 2;
-    figure.add(body, plate);
+    const figure = figureOnPlate();
     figure.position.set(3, -2, 1.5);
     figure.rotation.y = 0.7;
     normalizeFigure(figure, 0.8);
