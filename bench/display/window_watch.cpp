@@ -177,8 +177,14 @@ std::map<pid_t, ProcessTimes> process_tree(pid_t root) {
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     const std::string id = entry.path().filename().string();
     if (id.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream in(entry.path() / "stat");
-    std::string text((std::istreambuf_iterator<char>(in)), {});
+    // A process that ends while it is read fails the read with an exception: it is gone.
+    std::string text;
+    try {
+      std::ifstream in(entry.path() / "stat");
+      text.assign(std::istreambuf_iterator<char>(in), {});
+    } catch (const std::ios_base::failure&) {
+      continue;
+    }
     const auto open = text.find('('), close = text.rfind(')');
     if (open == std::string::npos || close == std::string::npos) continue;
     ProcessTimes times;
@@ -211,12 +217,16 @@ struct MemoryKib {
 };
 
 MemoryKib memory_of(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
   MemoryKib memory;
-  for (std::string line; std::getline(in, line);) {
-    unsigned long long kib = 0;
-    if (std::sscanf(line.c_str(), "Rss: %llu", &kib) == 1) memory.rss = kib;
-    if (std::sscanf(line.c_str(), "Pss: %llu", &kib) == 1) memory.pss = kib;
+  try {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    for (std::string line; std::getline(in, line);) {
+      unsigned long long kib = 0;
+      if (std::sscanf(line.c_str(), "Rss: %llu", &kib) == 1) memory.rss = kib;
+      if (std::sscanf(line.c_str(), "Pss: %llu", &kib) == 1) memory.pss = kib;
+    }
+  } catch (const std::ios_base::failure&) {
+    return {};  // the process has ended
   }
   return memory;
 }
