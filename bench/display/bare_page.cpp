@@ -1,10 +1,16 @@
-// The reference of the display-window bench: a plain GTK window of the display window's kind
-// (transparent, frameless, always on top, fixed size) with one WebKitWebView that loads a
-// minimal page drawing a GLB with three.js and its glTF loader, nothing else.
+// The reference of the display-window benches: a plain GTK window of the display window's kind
+// (transparent, frameless, always on top, fixed size) with one WebKitWebView that loads a page
+// (bare_page.html) doing the display window's drawing work with three.js and its glTF loader:
+// the same tone mapping and output colour space, Lambert copies of the materials, the same
+// particle effect; nothing else.
 //   bench_bare_page <page dir> <three package dir> <model.glb> <width> <height> [css filter]
-// Files are served from disk through a custom scheme, as the application serves its own:
+//                   [effect: stardust (default) or display-glow]
+// Files are served from disk through a custom scheme, as the application serves its own, each
+// as a stream over the open file:
 //   bare://localhost/page/<file>   from the page dir
 //   bare://localhost/three/<file>  from the three package
+//   bare://localhost/three-stdlib/<file>  from the package beside it whose glTF loader the
+//                                  application uses
 //   bare://localhost/model.glb     the model
 // Web data and cache live under XDG_DATA_HOME and XDG_CACHE_HOME, so a fresh folder per run
 // gives a cold start.
@@ -15,8 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -28,6 +32,7 @@ struct Roots {
   fs::path page;
   fs::path three;
   fs::path model;
+  fs::path stdlib() const { return three.parent_path() / "three-stdlib"; }
 };
 
 std::string_view mime_of(const fs::path& file) {
@@ -49,30 +54,33 @@ fs::path file_for(const Roots& roots, std::string_view path) {
   if (path == "/model.glb") return roots.model;
   if (path.starts_with("/page/")) return below(roots.page, path.substr(6));
   if (path.starts_with("/three/")) return below(roots.three, path.substr(7));
+  if (path.starts_with("/three-stdlib/")) return below(roots.stdlib(), path.substr(14));
   return {};
 }
 
 void answer(WebKitURISchemeRequest* request, gpointer data) {
   const auto* roots = static_cast<const Roots*>(data);
   const fs::path file = file_for(*roots, webkit_uri_scheme_request_get_path(request));
-  std::ifstream in(file, std::ios::binary);
-  if (file.empty() || !in) {
-    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
+  GFile* handle = g_file_new_for_path(file.c_str());
+  GError* error = nullptr;
+  GFileInputStream* stream = file.empty() ? nullptr : g_file_read(handle, nullptr, &error);
+  g_object_unref(handle);
+  std::error_code size_error;
+  const auto size = stream != nullptr ? fs::file_size(file, size_error) : 0;
+  if (stream == nullptr || size_error) {
+    if (error == nullptr)
+      error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
     webkit_uri_scheme_request_finish_error(request, error);
     g_error_free(error);
+    if (stream != nullptr) g_object_unref(stream);
     return;
   }
-  auto* body = new std::string(std::istreambuf_iterator<char>(in), {});
-  GBytes* bytes = g_bytes_new_with_free_func(
-      body->data(), body->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, body);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   WebKitURISchemeResponse* response =
-      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+      webkit_uri_scheme_response_new(G_INPUT_STREAM(stream), static_cast<gint64>(size));
   webkit_uri_scheme_response_set_content_type(response, std::string(mime_of(file)).c_str());
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
   g_object_unref(stream);
-  g_bytes_unref(bytes);
 }
 
 gboolean clear_background(GtkWidget*, cairo_t* cr, gpointer) {
@@ -92,7 +100,8 @@ fs::path xdg_dir(const char* variable, const char* fallback) {
 int main(int argc, char** argv) {
   if (argc < 6) {
     std::fprintf(stderr,
-                 "usage: %s <page dir> <three dir> <model.glb> <width> <height> [css filter]\n",
+                 "usage: %s <page dir> <three dir> <model.glb> <width> <height> [css filter] "
+                 "[effect]\n",
                  argv[0]);
     return 2;
   }
@@ -102,6 +111,7 @@ int main(int argc, char** argv) {
   const int width = std::atoi(argv[4]);
   const int height = std::atoi(argv[5]);
   const std::string filter = argc > 6 ? argv[6] : "";
+  const std::string effect = argc > 7 ? argv[7] : "stardust";
 
   const fs::path data = xdg_dir("XDG_DATA_HOME", "/tmp");
   const fs::path cache = xdg_dir("XDG_CACHE_HOME", "/tmp");
@@ -140,8 +150,11 @@ int main(int argc, char** argv) {
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
 
   gchar* escaped = g_uri_escape_string(filter.c_str(), nullptr, FALSE);
-  const std::string address = std::string("bare://localhost/page/bare_page.html?filter=") + escaped;
+  gchar* escaped_effect = g_uri_escape_string(effect.c_str(), nullptr, FALSE);
+  const std::string address = std::string("bare://localhost/page/bare_page.html?filter=") +
+                              escaped + "&effect=" + escaped_effect;
   g_free(escaped);
+  g_free(escaped_effect);
   webkit_web_view_load_uri(view, address.c_str());
   gtk_widget_show_all(window);
   gtk_main();

@@ -5,6 +5,10 @@
 //   window <width> <height>       the window's size at that frame
 //   frames <count> <seconds>      frames the window showed over the idle span (X damage events)
 //   cpu <pid> <name> <cores>      CPU use of each process of the program over the idle span
+//   peak_memory <RSS MiB> <PSS MiB>  with --memory: the highest sums over the program's
+//                                 processes, sampled every 50 ms from the start to the end of
+//                                 the settling wait
+//   peak_process <name> <PSS MiB>  with --memory: each process's own highest PSS
 // and then ends the program (its whole process group).
 // Options:
 //   --lit <fraction>      share of lit pixels in the window's middle that counts as the figure
@@ -15,6 +19,8 @@
 //   --shot <file.ppm>     the window's pixels at the end, for a look or a comparison
 //   --timeout <seconds>   give up waiting for the first frame (default 60)
 //   --trace               print the lit share of every poll while waiting
+//   --memory              sample the memory of the program's processes (see above); the
+//                         settling wait then runs even without an idle span
 // The window is found by its _NET_WM_PID; windows wider than 700 pixels are skipped, so the
 // control panel never counts. Its pixels are read straight from the window, wherever it is.
 #include <X11/Xatom.h>
@@ -27,6 +33,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +59,7 @@ struct Options {
   double timeout = 60;
   std::string shot;
   bool trace = false;
+  bool memory = false;
   std::vector<char*> command;
 };
 
@@ -60,8 +68,8 @@ std::optional<Options> parse(int argc, char** argv) {
   int i = 1;
   for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
     const std::string flag = argv[i];
-    if (flag == "--trace") {
-      options.trace = true;
+    if (flag == "--trace" || flag == "--memory") {
+      (flag == "--trace" ? options.trace : options.memory) = true;
       continue;
     }
     if (i + 1 >= argc) return std::nullopt;
@@ -169,8 +177,14 @@ std::map<pid_t, ProcessTimes> process_tree(pid_t root) {
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     const std::string id = entry.path().filename().string();
     if (id.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream in(entry.path() / "stat");
-    std::string text((std::istreambuf_iterator<char>(in)), {});
+    // A process that ends while it is read fails the read with an exception: it is gone.
+    std::string text;
+    try {
+      std::ifstream in(entry.path() / "stat");
+      text.assign(std::istreambuf_iterator<char>(in), {});
+    } catch (const std::ios_base::failure&) {
+      continue;
+    }
     const auto open = text.find('('), close = text.rfind(')');
     if (open == std::string::npos || close == std::string::npos) continue;
     ProcessTimes times;
@@ -196,6 +210,72 @@ std::map<pid_t, ProcessTimes> process_tree(pid_t root) {
   }
   return tree;
 }
+
+struct MemoryKib {
+  unsigned long long rss = 0;
+  unsigned long long pss = 0;
+};
+
+MemoryKib memory_of(pid_t pid) {
+  MemoryKib memory;
+  try {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    for (std::string line; std::getline(in, line);) {
+      unsigned long long kib = 0;
+      if (std::sscanf(line.c_str(), "Rss: %llu", &kib) == 1) memory.rss = kib;
+      if (std::sscanf(line.c_str(), "Pss: %llu", &kib) == 1) memory.pss = kib;
+    }
+  } catch (const std::ios_base::failure&) {
+    return {};  // the process has ended
+  }
+  return memory;
+}
+
+// Samples the summed memory of a process tree on its own thread until stopped.
+class MemorySampler {
+ public:
+  explicit MemorySampler(pid_t root)
+      : thread_([this, root] {
+          while (!stop_) {
+            MemoryKib sum;
+            for (const auto& [pid, times] : process_tree(root)) {
+              const MemoryKib one = memory_of(pid);
+              sum.rss += one.rss;
+              sum.pss += one.pss;
+              auto& own = process_peaks_[std::to_string(pid) + " " + times.name];
+              own = std::max(own, one.pss);
+            }
+            peak_.rss = std::max(peak_.rss, sum.rss);
+            peak_.pss = std::max(peak_.pss, sum.pss);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          }
+        }) {}
+
+  MemorySampler(const MemorySampler&) = delete;
+  MemorySampler& operator=(const MemorySampler&) = delete;
+  ~MemorySampler() { stop(); }
+
+  // Stops sampling and prints the peaks.
+  void report() {
+    stop();
+    std::printf("peak_memory %.1f %.1f\n", static_cast<double>(peak_.rss) / 1024,
+                static_cast<double>(peak_.pss) / 1024);
+    for (const auto& [process, pss] : process_peaks_) {
+      std::printf("peak_process %s %.1f\n", process.c_str(), static_cast<double>(pss) / 1024);
+    }
+  }
+
+ private:
+  void stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+
+  std::atomic<bool> stop_{false};
+  MemoryKib peak_;
+  std::map<std::string, unsigned long long> process_peaks_;
+  std::thread thread_;  // last: starts once the members above exist
+};
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -257,6 +337,8 @@ int main(int argc, char** argv) {
     _exit(127);
   }
   setpgid(child, child);
+  std::optional<MemorySampler> sampler;
+  if (options->memory) sampler.emplace(child);
 
   int status = 0;
   std::optional<Window> window;
@@ -288,8 +370,14 @@ int main(int argc, char** argv) {
       std::printf("window %d %d\n", attributes.width, attributes.height);
     }
     std::fflush(stdout);
-    if (options->idle > 0) {
+    if (options->idle > 0 || sampler) {
       std::this_thread::sleep_for(std::chrono::duration<double>(options->settle));
+    }
+    if (sampler) {
+      sampler->report();
+      sampler.reset();
+    }
+    if (options->idle > 0) {
       const auto before = process_tree(child);
       const auto from = Clock::now();
       const long frames = count_frames(display, *window, options->idle);
@@ -306,6 +394,7 @@ int main(int argc, char** argv) {
     }
     if (!options->shot.empty() && window) write_shot(display, *window, options->shot);
   }
+  if (sampler) sampler->report();
   std::fflush(stdout);
   kill(-child, SIGTERM);
   for (int i = 0; i < 100 && waitpid(child, &status, WNOHANG) == 0; ++i) {

@@ -9,6 +9,7 @@ import {
   MeshLambertMaterial,
   MeshStandardMaterial,
   PlaneGeometry,
+  Vector3,
 } from "three";
 import { clampNumber, bobOffset } from "./placement";
 import { readDisplayConfig, effectiveDisplayConfig } from "./displayConfig";
@@ -63,6 +64,17 @@ function pointCloud(points: number[][]): Mesh {
   return new Mesh(geometry);
 }
 
+/** A 1 x 2 x 1 body standing on a 10 x 10 ground plate. */
+function figureOnPlate(): Group {
+  const figure = new Group();
+  const body = new Mesh(new BoxGeometry(1, 2, 1, 4, 8, 4));
+  body.position.y = 1;
+  const plate = new Mesh(new PlaneGeometry(10, 10, 1, 1));
+  plate.rotation.x = -Math.PI / 2;
+  figure.add(body, plate);
+  return figure;
+}
+
 describe("robustBoundingBox", () => {
   it("is null below 16 vertices and for a non-finite vertex", () => {
     expect(
@@ -76,12 +88,7 @@ describe("robustBoundingBox", () => {
   });
 
   it("sizes a figure on a wide ground plate by its body", () => {
-    const figure = new Group();
-    const body = new Mesh(new BoxGeometry(1, 2, 1, 4, 8, 4));
-    body.position.y = 1;
-    const plate = new Mesh(new PlaneGeometry(10, 10, 1, 1));
-    plate.rotation.x = -Math.PI / 2;
-    figure.add(body, plate);
+    const figure = figureOnPlate();
     const robust = robustBoundingBox(figure)!;
     expect(boxMaxSide(robust)).toBeLessThan(0.78 * 10);
     normalizeFigure(figure, 1);
@@ -103,6 +110,52 @@ describe("robustBoundingBox", () => {
     expect(box.min.y).toBeCloseTo(0);
     expect((box.min.x + box.max.x) / 2).toBeCloseTo(0);
     expect((box.min.z + box.max.z) / 2).toBeCloseTo(0);
+  });
+
+  it("finds the percentiles a full sort of the world coordinates finds", () => {
+    let seed = 11;
+    const random = () => ((seed = (seed * 16807) % 2147483647) / 2147483647) * 2 - 1;
+    const cloud = (count: number) =>
+      pointCloud(Array.from({ length: count }, () => [random(), 3 * random(), random() ** 3]));
+    const root = new Group();
+    root.position.set(1, -2, 0.5);
+    root.rotation.set(0.3, 1.1, -0.2);
+    const inner = new Group();
+    inner.scale.set(2, 0.5, 1.5);
+    const hidden = cloud(50);
+    hidden.visible = false;
+    const stray = cloud(40);
+    stray.position.set(30, 0, 0);
+    inner.add(cloud(700), stray, hidden);
+    root.add(inner, cloud(300));
+    root.updateWorldMatrix(true, true);
+
+    const axes: number[][] = [[], [], []];
+    root.traverse((child) => {
+      const position = (child as Mesh).geometry?.getAttribute("position");
+      if (!child.visible || !position) return;
+      for (let i = 0; i < position.count; i++) {
+        const v = new Vector3().fromBufferAttribute(position, i).applyMatrix4(child.matrixWorld);
+        v.toArray().forEach((value, axis) => axes[axis]!.push(value));
+      }
+    });
+    const sorted = axes.map((list) => Float64Array.from(list).sort());
+    const at = (list: Float64Array, p: number) => list[Math.floor((list.length - 1) * p)];
+    const box = robustBoundingBox(root)!;
+    expect(box.min.toArray()).toEqual(sorted.map((list) => at(list, 0.025)));
+    expect(box.max.toArray()).toEqual(sorted.map((list) => at(list, 0.975)));
+  });
+
+  it("stands a moved and turned figure on its body after scaling it", () => {
+    const figure = figureOnPlate();
+    figure.position.set(3, -2, 1.5);
+    figure.rotation.y = 0.7;
+    normalizeFigure(figure, 0.8);
+    const after = robustBoundingBox(figure)!;
+    expect(boxMaxSide(after)).toBeCloseTo(5 * 0.8, 5);
+    expect(after.min.y).toBeCloseTo(0, 5);
+    expect((after.min.x + after.max.x) / 2).toBeCloseTo(0, 5);
+    expect((after.min.z + after.max.z) / 2).toBeCloseTo(0, 5);
   });
 
   it("gives null when the trimmed box is not finite", () => {

@@ -1,4 +1,4 @@
-import { Box3, type Object3D } from "three";
+import { Box3, Vector3, type Object3D } from "three";
 import { boxMaxSide, robustBoundingBox } from "./robustBoundingBox";
 import { normalizedFigureSize, robustBoxMaxRatio } from "./placement";
 
@@ -16,12 +16,28 @@ export function normalizeFigure(object: Object3D, displayScale: number): void {
   const reference = useRobust ? robustSize : fullSize;
   if (!(reference > 0) || !Number.isFinite(reference)) return;
 
-  object.scale.multiplyScalar((normalizedFigureSize / reference) * displayScale);
+  const factor = (normalizedFigureSize / reference) * displayScale;
+  const origin = new Vector3().setFromMatrixPosition(object.matrixWorld);
+  object.scale.multiplyScalar(factor);
   object.updateWorldMatrix(true, true);
-  const box = (useRobust ? robustBoundingBox(object) : null) ?? new Box3().setFromObject(object);
-  const centreX = (box.min.x + box.max.x) / 2;
-  const centreZ = (box.min.z + box.max.z) / 2;
+  // Scaling the object by a factor moves each of its vertices away from its origin by that
+  // factor, and with them every percentile of their coordinates: the robust box is taken anew
+  // without walking every vertex again.
+  const box = robust && useRobust ? scaledAbout(robust, origin, factor) : null;
+  const placed = box ?? new Box3().setFromObject(object);
+  const centreX = (placed.min.x + placed.max.x) / 2;
+  const centreZ = (placed.min.z + placed.max.z) / 2;
   object.position.x -= centreX;
   object.position.z -= centreZ;
-  object.position.y -= box.min.y;
+  object.position.y -= placed.min.y;
+}
+
+/** The box scaled by a positive factor about a point; null when that is no longer finite. */
+function scaledAbout(box: Box3, origin: Vector3, factor: number): Box3 | null {
+  const scaled = new Box3(
+    box.min.clone().sub(origin).multiplyScalar(factor).add(origin),
+    box.max.clone().sub(origin).multiplyScalar(factor).add(origin),
+  );
+  const corners = [...scaled.min.toArray(), ...scaled.max.toArray()];
+  return corners.every(Number.isFinite) ? scaled : null;
 }
