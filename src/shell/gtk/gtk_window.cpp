@@ -139,6 +139,7 @@ GtkShellWindow::GtkShellWindow(const WindowConfig& config, const WebViewShared& 
 
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
   g_signal_connect(window_, "map-event", G_CALLBACK(on_map_event), this);
+  g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
   g_signal_connect(web_view_, "button-press-event", G_CALLBACK(on_button_press), this);
   g_signal_connect(web_view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
@@ -426,6 +427,14 @@ std::string GtkShellWindow::page_origin() const {
 
 gboolean GtkShellWindow::on_map_event(GtkWidget*, GdkEvent*, gpointer data) {
   static_cast<GtkShellWindow*>(data)->placement_->mapped();
+  return FALSE;
+}
+
+// The window manager has applied a move or a resize (or answered a request with the frame it
+// keeps): the page, which asked for it and cannot tell when it happens, reads the frame again.
+gboolean GtkShellWindow::on_configure(GtkWidget*, GdkEvent*, gpointer data) {
+  (void)static_cast<GtkShellWindow*>(data)->evaluate_script(
+      "window.dispatchEvent(new Event('shell:window-configured'));");
   return FALSE;
 }
 

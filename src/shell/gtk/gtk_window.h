@@ -87,6 +87,7 @@ class GtkShellWindow final : public Window {
 
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean on_map_event(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean on_configure(GtkWidget*, GdkEvent*, gpointer self);
   static void on_destroy(GtkWidget*, gpointer self);
   static gboolean on_button_press(GtkWidget*, GdkEventButton* event, gpointer self);
   static gboolean on_ipc_message(WebKitUserContentManager*, JSCValue* value,

@@ -15,12 +15,14 @@ export {
 } from "./geometry";
 export {
   ShellWindow,
+  WINDOW_CONFIGURED_EVENT,
   availableMonitors,
   currentMonitor,
   cursorPosition,
   getCurrentWindow,
   monitorFromPoint,
   primaryMonitor,
+  windowConfigured,
 } from "./window";
 export {
   askDialog,

@@ -99,6 +99,25 @@ export class ShellWindow {
   }
 }
 
+/**
+ * The event the shell dispatches on the page's window each time the window system reports a new
+ * frame for the page's own window (a move or a resize applied). Not every shell sends it.
+ */
+export const WINDOW_CONFIGURED_EVENT = "shell:window-configured";
+
+/** Resolves at the next report of a new frame for this page's window, or after `ms`. */
+export function windowConfigured(ms: number): Promise<void> {
+  return new Promise((resolve) => {
+    const done = () => {
+      clearTimeout(timer);
+      window.removeEventListener(WINDOW_CONFIGURED_EVENT, done);
+      resolve();
+    };
+    const timer = setTimeout(done, ms);
+    window.addEventListener(WINDOW_CONFIGURED_EVENT, done);
+  });
+}
+
 export function getCurrentWindow(): ShellWindow {
   return new ShellWindow();
 }

@@ -1,11 +1,6 @@
 import { describe, expect, it } from "vitest";
-import {
-  windowSize,
-  keepInside,
-  defaultPlace,
-  keepCentre,
-  contextMenuPosition,
-} from "./windowGeometry";
+import { windowSize, keepInside, defaultPlace, contextMenuPosition } from "./windowGeometry";
+import { CentreKeeper } from "./centreKeeper";
 import { hasMoved, isClick, PressTracker } from "./clickClassifier";
 
 describe("window geometry", () => {
@@ -41,8 +36,31 @@ describe("window geometry", () => {
 
   it("keeps the centre when the size changes", () => {
     expect(
-      keepCentre({ x: 100, y: 100 }, { width: 240, height: 300 }, { width: 360, height: 450 }),
+      new CentreKeeper().place(
+        { x: 100, y: 100 },
+        { width: 240, height: 300 },
+        { width: 360, height: 450 },
+      ),
     ).toEqual({ x: 40, y: 25 });
+  });
+
+  it("rounds each place from the exact centre, until the window is placed elsewhere", () => {
+    const keeper = new CentreKeeper();
+    // Centre (232, 265); 15 px more height each notch would round the top down by half a pixel.
+    expect(
+      keeper.place({ x: 100, y: 100 }, { width: 264, height: 330 }, { width: 276, height: 345 }),
+    ).toEqual({ x: 94, y: 93 });
+    expect(
+      keeper.place({ x: 94, y: 93 }, { width: 276, height: 345 }, { width: 264, height: 330 }),
+    ).toEqual({ x: 100, y: 100 });
+    // Moved since (a drag): the centre is the window's own again.
+    expect(
+      keeper.place({ x: 10, y: 10 }, { width: 264, height: 330 }, { width: 276, height: 345 }),
+    ).toEqual({ x: 4, y: 3 });
+    keeper.forget();
+    expect(
+      keeper.place({ x: 4, y: 3 }, { width: 276, height: 345 }, { width: 264, height: 330 }),
+    ).toEqual({ x: 10, y: 11 });
   });
 
   it("keeps the context menu inside the window", () => {

@@ -4,12 +4,12 @@ import { logger } from "@/state/logger";
 import type { EffectiveMode } from "../stage/camera";
 import {
   defaultPlace,
-  keepCentre,
   keepInside,
   resizeMargin,
   restoreMargin,
   windowSize,
 } from "./windowGeometry";
+import { CentreKeeper } from "./centreKeeper";
 import { moveAndSettle, settleSize } from "./settledWindow";
 import { displayWorkArea } from "./workArea";
 
@@ -34,6 +34,7 @@ export function useWindowPlacement(
   // before the first resize; only later resizes keep the window's centre.
   const placement = useRef<Promise<void>>(Promise.resolve());
   const sized = useRef(false);
+  const centre = useRef(new CentreKeeper());
 
   const savePosition = useCallback((x: number, y: number) => {
     invoke("save_window_position", { x, y }).catch(() => undefined);
@@ -49,6 +50,7 @@ export function useWindowPlacement(
         const [position, size] = await Promise.all([win.outerPosition(), win.outerSize()]);
         const next = keepInside(position, size, area, margin);
         if (next.x === position.x && next.y === position.y) return;
+        centre.current.forget();
         await moveAndSettle(win, next);
         if (save) savePosition(next.x, next.y);
       } catch (error) {
@@ -67,6 +69,7 @@ export function useWindowPlacement(
         if (!area) return;
         const size = await win.outerSize();
         const next = defaultPlace(placeMode, size, area);
+        centre.current.forget();
         await moveAndSettle(win, next);
         if (save) savePosition(next.x, next.y);
       } catch (error) {
@@ -86,6 +89,7 @@ export function useWindowPlacement(
       }
       const win = handle.current;
       if (saved && win) {
+        centre.current.forget();
         try {
           await moveAndSettle(win, { x: saved[0], y: saved[1] });
         } catch (error) {
@@ -127,7 +131,9 @@ export function useWindowPlacement(
         await win.setSize(new LogicalSize(target.width, target.height));
         await settleSize(win, newSize);
         if (!first && position.status === "fulfilled" && size.status === "fulfilled") {
-          await moveAndSettle(win, keepCentre(position.value, size.value, newSize));
+          await moveAndSettle(win, centre.current.place(position.value, size.value, newSize));
+        } else {
+          centre.current.forget();
         }
       } catch (error) {
         logger.warn("Failed to set display window size", error);

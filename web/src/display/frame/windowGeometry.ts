@@ -57,14 +57,6 @@ export function defaultPlace(mode: EffectiveMode, size: Size, area: Rect): Point
   };
 }
 
-/** Where the window goes after a resize so that its centre stays put. */
-export function keepCentre(position: Point, oldSize: Size, newSize: Size): Point {
-  return {
-    x: Math.round(position.x + (oldSize.width - newSize.width) / 2),
-    y: Math.round(position.y + (oldSize.height - newSize.height) / 2),
-  };
-}
-
 export const contextMenuSize: Size = { width: 160, height: 112 };
 
 /** The context menu's position, kept inside the window's inner size. */
