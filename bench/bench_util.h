@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -48,6 +49,12 @@ inline double best_seconds(int runs, const std::function<void()>& body) {
   return best;
 }
 
+// The median of some samples (sorted in place).
+inline double median(std::vector<double>& samples) {
+  std::sort(samples.begin(), samples.end());
+  return samples[samples.size() / 2];
+}
+
 // Median of `runs` wall-clock seconds: steadier than the best on a machine shared with others.
 inline double median_seconds(int runs, const std::function<void()>& body) {
   std::vector<double> took;
@@ -56,8 +63,7 @@ inline double median_seconds(int runs, const std::function<void()>& body) {
     body();
     took.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  std::sort(took.begin(), took.end());
-  return took[took.size() / 2];
+  return median(took);
 }
 
 // Runs a program (looked up on PATH) with its output discarded; throws unless it exits 0.
@@ -77,6 +83,57 @@ inline void run_tool(const std::vector<std::string>& argv) {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     throw std::runtime_error(argv[0] + " failed");
   }
+}
+
+// What a child process printed and the most memory it held resident.
+struct ChildRun {
+  std::string output;
+  double peak_rss_mib = 0;
+};
+
+// Runs a program (looked up on PATH, or a path) and collects its standard output; its peak
+// resident set comes from the kernel's accounting of the child (wait4). Throws unless it
+// exits 0.
+inline ChildRun run_measured(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) throw std::runtime_error("cannot make a pipe");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipe_fds[1]);
+  if (rc != 0) {
+    ::close(pipe_fds[0]);
+    throw std::runtime_error("cannot start " + argv[0]);
+  }
+  ChildRun run;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) {
+    run.output.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(pipe_fds[0]);
+  int status = 0;
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    throw std::runtime_error(argv[0] + " failed");
+  }
+  run.peak_rss_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  return run;
+}
+
+// The machine's load averages over 1, 5 and 15 minutes, as the kernel prints them.
+inline std::string load_average() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
 }
 
 // Peak resident set of this process so far, in MiB.

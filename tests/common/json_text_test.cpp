@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/json_pruned_read.h"
+
 namespace {
 
 using nlohmann::json;

@@ -208,6 +208,23 @@ TEST_F(GlbInspection, ReadsTheChunkAsAFullParseWouldJudgeIt) {
       R"("extensionsRequired":{"a":"b"},"buffers":[null],"images":{"uri":"x"}})",
       R"({"asset":{"version":"2.0"},"asset":{"generator":"only"},"scenes":[0],"meshes":[{}],)"
       R"("meshes":[{"primitives":[{"indices":0}]}],"accessors":[{"count":3}]})",
+      // Every key the checks read, repeated: the last one counts, inside meshes, primitives,
+      // attributes, accessors, images and buffers too.
+      R"({"asset":{"version":"1.0","version":"2.0","generator":"a","generator":7},)"
+      R"("scenes":[0,1],"scenes":[0],"meshes":[{"primitives":[{"indices":0}]},{}],)"
+      R"("meshes":[{"primitives":[{"indices":0},{"indices":1}],"primitives":[{"indices":1,)"
+      R"("mode":5,"indices":0,"mode":4}]},{"primitives":[{"attributes":{"POSITION":1},)"
+      R"("attributes":{"NORMAL":0},"indices":"x"},{"attributes":{"POSITION":1},"indices":1,)"
+      R"("indices":"1"}]},7,{"primitives":[{"mode":6,"indices":1}],"name":"m",)"
+      R"("primitives":[{"mode":5,"indices":1}]},{"primitives":[{"indices":1}],"primitives":5},)"
+      R"({"primitives":5,"primitives":[{"indices":1},{"indices":1}]}],)"
+      R"("accessors":[{"count":3}],"accessors":[{"count":30},{"count":7,"count":9}],)"
+      R"("images":[{"uri":"a.png"}],"images":[{"uri":"b.png","uri":"data:x"},)"
+      R"({"uri":"data:y","uri":"c.png"}],"buffers":[{"uri":"x.bin"},{"uri":"y.bin"}],)"
+      R"("buffers":[{}],"extensionsRequired":["KHR_draco_mesh_compression"],)"
+      R"("extensionsRequired":["KHR_materials_unlit"],"extensionsUsed":["a"],)"
+      R"("extensionsUsed":[],"nodes":[1,2,3],"nodes":{},"materials":[],"materials":[1],)"
+      R"("textures":[[1]],"animations":[1],"animations":null})",
       R"([{"asset":{"version":"2.0"}}])",
       R"("text")",
   };
@@ -217,6 +234,34 @@ TEST_F(GlbInspection, ReadsTheChunkAsAFullParseWouldJudgeIt) {
     inspect_gltf_document(json::parse(text), expected);
     EXPECT_EQ(inspect_bytes(GlbBuilder().json_text(text).bytes()), expected) << text;
   }
+}
+
+// A large, dense chunk (meshes before the accessors they refer to, as exporters write them)
+// counts as its whole document does.
+TEST_F(GlbInspection, LargeDenseChunkCountsAsItsWholeDocument) {
+  std::string text = R"({"asset":{"version":"2.0"},"scenes":[{}],"meshes":[)";
+  for (int mesh = 0; mesh < 20000; ++mesh) {
+    text += mesh == 0 ? R"({"primitives":[)" : R"(,{"primitives":[)";
+    for (int p = 0; p < 10; ++p) {
+      const std::string a = std::to_string((mesh * 7 + p) % 1200);
+      text += (p == 0 ? R"({"mode":)" : R"(,{"mode":)") + std::to_string(4 + p % 3) +
+              R"(,"attributes":{"POSITION":)" + a + R"(},"indices":)" + a + "}";
+    }
+    text += "]}";
+  }
+  text += R"(],"accessors":[)";
+  for (int a = 0; a < 1000; ++a) {
+    text += (a == 0 ? R"({"count":)" : R"(,{"count":)") + std::to_string(a * 3 + 1) + "}";
+  }
+  text += "]}";
+  const std::string bytes = GlbBuilder().json_text(text).bytes();
+  CustomGlbInspection expected;
+  expected.bytes = bytes.size();
+  inspect_gltf_document(json::parse(text), expected);
+  ASSERT_TRUE(expected.counts);
+  EXPECT_EQ(expected.counts->primitives, 200000u);
+  EXPECT_GT(expected.counts->triangles, 0u);
+  EXPECT_EQ(inspect_bytes(bytes), expected);
 }
 
 struct ContentCase {

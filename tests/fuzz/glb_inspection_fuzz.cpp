@@ -4,7 +4,7 @@
 //         the glTF checks without the fuzzer first having to learn the container.
 // Every inspection must also survive its own file form: written, parsed and read back equal,
 // a JSON chunk the full reader accepts must be judged as its whole document is, and the fast
-// reader must read the chunk as the event reader does whenever it answers.
+// reader must report the chunk as the event reader does whenever it answers.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -14,6 +14,7 @@
 
 #include "commands/custom_figures/glb_inspect.h"
 #include "common/json_fast_read.h"
+#include "common/json_pruned_read.h"
 #include "common/json_text.h"
 #include "common/utf8.h"
 #include "support/glb_builder.h"
@@ -63,10 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                              text.back() == '\r' || text.back() == ' ')) {
       text.pop_back();
     }
-    if (auto fast = kestu::parse_json_pruned_fast(text, gltf_inspected_shape(), kGltfMaxNesting)) {
-      auto events =
-          kestu::parse_json_pruned_by_events(text, gltf_inspected_shape(), kGltfMaxNesting);
-      if (!events || !kestu::testing::same_json(*fast, *events)) std::abort();
+    kestu::testing::JsonReportLog fast_log;
+    if (kestu::read_json_pruned_fast(text, gltf_inspected_shape(), kGltfMaxNesting, fast_log)) {
+      kestu::testing::JsonReportLog event_log;
+      auto events = kestu::read_json_pruned_by_events(text, gltf_inspected_shape(),
+                                                      kGltfMaxNesting, event_log);
+      if (!events || fast_log.text() != event_log.text()) std::abort();
     }
     if (auto full = kestu::parse_json(text, {.max_depth = kGltfMaxNesting})) {
       CustomGlbInspection expected;

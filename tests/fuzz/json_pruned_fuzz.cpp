@@ -1,6 +1,6 @@
 // Fuzzes the pruned JSON read: the first input byte picks one of the test shapes, the rest is
-// the text. Whenever the fast reader answers, the event reader must accept the text and give
-// the same value, kind for kind; the combined read must give the event reader's value or its
+// the text. Whenever the fast reader answers, the event reader must accept the text and report
+// the same, report for report; the combined read must give the event reader's value or its
 // very fault description.
 // fuzz-seconds: 30
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "common/json_fast_read.h"
-#include "common/json_text.h"
+#include "common/json_pruned_read.h"
 #include "support/json_read_cases.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -18,13 +18,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
   constexpr int kDepth = 16;  // small, so the fuzzer reaches the limit
 
-  const auto events = kestu::parse_json_pruned_by_events(text, shape, kDepth);
-  const auto fast = kestu::parse_json_pruned_fast(text, shape, kDepth);
-  if (fast && (!events || !kestu::testing::same_json(*fast, *events))) std::abort();
+  kestu::testing::JsonReportLog event_log;
+  kestu::testing::JsonReportLog fast_log;
+  const auto events = kestu::read_json_pruned_by_events(text, shape, kDepth, event_log);
+  if (kestu::read_json_pruned_fast(text, shape, kDepth, fast_log) &&
+      (!events || fast_log.text() != event_log.text())) {
+    std::abort();
+  }
+  const auto built = kestu::parse_json_pruned_by_events(text, shape, kDepth);
   const auto combined = kestu::parse_json_pruned(text, shape, kDepth);
   if (combined.has_value() != events.has_value()) std::abort();
-  if (events ? !kestu::testing::same_json(*combined, *events)
-             : combined.error() != events.error()) {
+  if (events ? !kestu::testing::same_json(*combined, *built) : combined.error() != events.error()) {
     std::abort();
   }
   return 0;

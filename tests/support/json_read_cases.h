@@ -1,23 +1,39 @@
 #pragma once
 // JSON texts on which two readers most easily part ways (escapes, UTF-8, numbers at and past
-// their ranges, repeated keys, nesting at and past the limit, trailing data), the shapes they
-// are read with, and a comparison of read values that also tells number kinds and -0.0 apart.
-// Shared by the reader tests and the pruned-read fuzzer's seeds.
+// their ranges, repeated keys, nesting at and past the limit, broken structure, trailing data),
+// the shapes they are read with, a log of a pruned read's reports, and a comparison of read
+// values that also tells number kinds and -0.0 apart. Shared by the reader tests and the
+// pruned-read fuzzers.
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "common/json_text.h"
+#include "common/json_pruned_read.h"
 
 namespace kestu::testing {
 
 struct JsonReadCase {
+  JsonReadCase(std::string text_, bool fast_, std::optional<bool> fast_when_unreported_ = {})
+      : text(std::move(text_)), fast(fast_), fast_when_unreported(fast_when_unreported_) {}
+
   std::string text;
   bool fast = false;  // whether the fast reader answers it (else it leaves it to the event reader)
+  // For a top-level array whose numbers the fast reader checks but does not report itself:
+  // whether it answers under the shapes that report none of its items (1, 3 and 4).
+  std::optional<bool> fast_when_unreported;
 };
+
+// Whether the fast reader answers `read_case` under shape number `shape` of json_read_shapes.
+inline bool fast_answers(const JsonReadCase& read_case, std::size_t shape) {
+  const bool unreported = shape == 1 || shape == 3 || shape == 4;
+  return unreported ? read_case.fast_when_unreported.value_or(read_case.fast) : read_case.fast;
+}
 
 inline std::vector<JsonReadCase> json_read_cases() {
   const auto nested = [](int levels, const std::string& open, const std::string& close,
@@ -33,19 +49,24 @@ inline std::vector<JsonReadCase> json_read_cases() {
       {R"([1,-2,0,18446744073709551615,9223372036854775808,-9223372036854775808,9223372036854775807])",
        true},
       {R"([1.5,-0.0,1e2,1E-2,-1.5E+3,0e0,-0e1,0.1,100e-2,5e-324])", true},
-      {R"([1.7976931348623157e308,4.9e-324,2.4703282292062327e-324,2.4703282292062328e-324,1e-400])",
+      {R"([1.7976931348623157e308,4.9e-324,2.4703282292062328e-324,2.2250738585072011e-308])",
        true},
+      // Numbers that round to zero are left to the event reader.
+      {"[2.4703282292062327e-324,1e-400,1e-99999999999999999999,123e-400,-1e-400]", false, true},
       {"[0." + std::string(800, '0') + "1e800,3.14159265358979323846264338327950288]", true},
-      {"[0e400,0e99999999999999999999,1e-99999999999999999999,123e-400,-1e-400,1e23,"
+      {"[0e400,0e99999999999999999999,1e23,"
        "0.1000000000000000055511151231257827021181583404541015625,9007199254740993.0,"
        "1.00000000000000011102230246251565404236316680908203125,2.2250738585072011e-308,"
        "1e0000000000000000000000000000000001,9007199254740993]",
        true},
+      {"[-3.14159265358979323846264338327950288e-5,123456789012345678901.5,"
+       "2.22507385850720113605740979670913197593481954e-308,-0.000000000000000000000000001]",
+       true},
       {"[1.0e+2147483648]", false},
       {"[" + std::string(400, '9') + "]", false},
-      {"[-0]", false},
-      {R"({"a":-0})", false},
-      {R"(["-0"])", false},  // looks like -0 to the text check: read by the event reader
+      {"[-0]", true},
+      {R"({"a":-0})", true},
+      {R"(["-0"])", true},
       {"[18446744073709551616]", false},
       {"[-9223372036854775809]", false},
       {"[123456789012345678901234567890]", false},
@@ -92,28 +113,78 @@ inline std::vector<JsonReadCase> json_read_cases() {
       {R"({"a" 1})", false},
       {R"({"a":1,})", false},
       {R"({1:1})", false},
-      // Nesting at and past the limit of 128, in built and in skipped values. simdjson counts
-      // an empty container one level short, so the fast reader is given a limit one lower and
-      // leaves a document nested right at the limit to the event reader.
+      // Nesting at and past the limit of 128, in built and in skipped values.
       {nested(127, "[", "]"), true},
-      {nested(128, "[", "]"), false},
+      {nested(128, "[", "]"), true},
       {nested(129, "[", "]"), false},
       {nested(127, "[", "]", "[]"), true},
       {nested(128, "[", "]", "[]"), false},
       {nested(127, "{\"a\":", "}"), true},
-      {nested(128, "{\"a\":", "}"), false},
+      {nested(128, "{\"a\":", "}"), true},
       {nested(129, "{\"a\":", "}"), false},
       {nested(127, "{\"a\":", "}", "{}"), true},
       {nested(128, "{\"a\":", "}", "{}"), false},
       {nested(63, "[{\"a\":", "}]", "[]"), true},
       {nested(64, "[{\"a\":", "}]", "[]"), false},
       {"{\"z\":" + nested(126, "[", "]") + "}", true},
-      {"{\"z\":" + nested(127, "[", "]") + "}", false},
+      {"{\"z\":" + nested(127, "[", "]") + "}", true},
       {"{\"z\":" + nested(126, "[", "]", "{}") + "}", true},
       {"{\"z\":" + nested(127, "[", "]", "{}") + "}", false},
       {"{\"c\":" + nested(64, "[{\"a\":", "}]") + "}", false},
       {"{\"b\":[" + nested(62, "{\"a\":[", "]}") + "]}", true},
       {"{\"b\":[" + nested(63, "{\"a\":[", "]}", "[]") + "]}", false},
+      // Broken structure, in reported and in skipped values: the fast reader checks a value
+      // only as it reads it.
+      {"[1}", false},
+      {R"({"a":1])", false},
+      {"[1,2", false},
+      {R"({"a":1)", false},
+      {R"({"z":[1,2)", false},
+      {R"({"z":{"x":1)", false},
+      {R"({"z":{"x":1]})", false},
+      {R"({"z":[1}]})", false},
+      {R"({"a"})", false},
+      {R"({"a":})", false},
+      {R"({"z":{"a":}})", false},
+      {"[,1]", false},
+      {"[1,,2]", false},
+      {R"({"z":[1,,2]})", false},
+      {"{,}", false},
+      {R"({"a":1,,"b":2})", false},
+      {"[1 2]", false},
+      {R"({"z":[1 2]})", false},
+      {R"({"a":1 "b":2})", false},
+      {R"({"z":{"a":1 "b":2}})", false},
+      {R"(["a" "b"])", false},
+      {R"(["a":1])", false},
+      {R"({"a",1})", false},
+      {R"({"z":{"a",1}})", false},
+      {"[{]", false},
+      {"[[1]", false},
+      {"[]]", false},
+      {"]", false},
+      {"}", false},
+      {R"({"a":1}})", false},
+      {R"({"z":[tru]})", false},
+      {R"({"z":[nulll]})", false},
+      {R"({"z":[falsey]})", false},
+      {R"({"z":[nul]})", false},
+      {R"({"z":"\q"})", false},
+      {R"({"z":{"\ud800":1}})", false},
+      {R"({"\ud800":1})", false},
+      {R"({"z":["\ud800"]})", false},
+      {R"({"z":[--1]})", false},
+      {R"({"z":[1e+]})", false},
+      {R"({"z":[0x10]})", false},
+      {R"({"z":[Infinity,NaN]})", false},
+      {R"({"z":[1e400]})", false},
+      {R"({"z":[-]})", false},
+      {"{\"z\":[\"\x01\"]}", false},
+      {"{\"z\":[\"\xff\"]}", false},
+      {"{\"a\":\"x\ty\"}", false},
+      // Escaped keys and strings in reported and skipped places, read as their text.
+      {R"({"\u0061":"\u0041\n","\u007a":{"\"":"\\"},"b":[{"\u0061":"\/"}]})", true},
+      {R"({"a":"tail\\","b":[{"a":"\"quoted\""}],"z":"\ud83d\ude00"})", true},
       // Around the value: trailing data, byte order mark, white space, nothing at all.
       {"[1] [2]", false},
       {"[1] x", false},
@@ -132,11 +203,11 @@ inline std::vector<JsonReadCase> json_read_cases() {
       {"", false},
       {"   ", false},
       {std::string("\0[1]", 4), false},
-      // Scalars at the top.
-      {"7", true},
-      {"\"s\"", true},
-      {"null", true},
-      {"-3.25", true},
+      // Scalars at the top: left to the event reader.
+      {"7", false},
+      {"\"s\"", false},
+      {"null", false},
+      {"-3.25", false},
   };
   return cases;
 }
@@ -157,6 +228,34 @@ inline std::vector<JsonShape> json_read_shapes() {
       Shape{},
   };
 }
+
+// Every report of a pruned read, one line each, numbers with their kind: two reads that report
+// alike leave equal logs.
+class JsonReportLog final : public JsonPrunedSink {
+ public:
+  void value(nlohmann::json scalar) override {
+    log_ += "value " + std::to_string(static_cast<int>(scalar.type())) + " " +
+            scalar.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  }
+  void begin_object() override { log_ += "{\n"; }
+  void member(std::string_view name) override {
+    log_ += "member " + nlohmann::json(std::string(name))
+                            .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+            "\n";
+  }
+  void end_object() override { log_ += "}\n"; }
+  void begin_array() override { log_ += "[\n"; }
+  void end_array() override { log_ += "]\n"; }
+  void counted_array(std::uint64_t items) override {
+    log_ += "counted " + std::to_string(items) + "\n";
+  }
+  void restart() override { log_.clear(); }
+
+  const std::string& text() const { return log_; }
+
+ private:
+  std::string log_;
+};
 
 // Equal values of equal kinds: unlike ==, tells signed from unsigned integers and 0.0 from -0.0.
 inline bool same_json(const nlohmann::json& a, const nlohmann::json& b) {

@@ -6,7 +6,7 @@
 
 #include "commands/custom_figures/glb_inspect.h"
 #include "common/file_io.h"
-#include "common/json_text.h"
+#include "common/json_pruned_read.h"
 
 namespace kestu::commands {
 
@@ -129,25 +129,28 @@ Result<GlbContainerScan> scan_glb_container(int fd, std::uint64_t size,
                        " exceeds the declared file length");
       break;
     }
-    if (type == kChunkJson && !scan.document) {
+    if (type == kChunkJson && !scan.facts) {
       if (length > kGlbJsonChunkLimitBytes) {
         errors.push_back("GLB JSON chunk is too large");
         break;
       }
-      std::vector<unsigned char> text(static_cast<std::size_t>(length));
-      auto body = reader.read_at(offset + 8, text);
+      // Exactly the chunk is read; the bytes after it let the JSON reader read it in place.
+      std::vector<unsigned char> buffer(static_cast<std::size_t>(length) + kJsonReadPadding);
+      const std::span<unsigned char> chunk(buffer.data(), static_cast<std::size_t>(length));
+      auto body = reader.read_at(offset + 8, chunk);
       if (!body) return fail(body.error());
-      if (*body < text.size()) return fail("failed to fill whole buffer");
-      std::size_t used = text.size();
-      while (used > 0 && is_json_padding(text[used - 1])) --used;
-      auto document =
-          parse_json_pruned(std::string_view(reinterpret_cast<const char*>(text.data()), used),
-                            gltf_inspected_shape(), kGltfMaxNesting);
-      if (!document) {
-        errors.push_back("GLB JSON chunk is invalid: " + document.error());
+      if (*body < chunk.size()) return fail("failed to fill whole buffer");
+      std::size_t used = chunk.size();
+      while (used > 0 && is_json_padding(chunk[used - 1])) --used;
+      GltfFactsReader facts;
+      auto parsed = read_json_pruned(
+          std::string_view(reinterpret_cast<const char*>(chunk.data()), used),
+          gltf_inspected_shape(), kGltfMaxNesting, facts, buffer.size() - used);
+      if (!parsed) {
+        errors.push_back("GLB JSON chunk is invalid: " + parsed.error());
         break;
       }
-      scan.document = std::move(*document);
+      scan.facts = facts.facts();
     }
     // Any other chunk is skipped: the next read simply starts at its end.
     offset = end;

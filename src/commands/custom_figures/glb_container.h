@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "commands/custom_figures/gltf_facts.h"
 #include "common/result.h"
 
 namespace kestu::commands {
 
 struct GlbContainerScan {
-  // The first JSON chunk, parsed; absent when the walk did not reach one.
-  std::optional<nlohmann::json> document;
+  // What the checks read of the first JSON chunk; absent when the walk did not reach one or
+  // the chunk is not valid JSON.
+  std::optional<GltfFacts> facts;
 };
 
 // Checks the 12-byte header against the file's size, appending its faults to `errors`; answers

@@ -15,10 +15,6 @@ std::uint64_t array_length(const json& document, std::string_view key) {
   return it != document.end() && it->is_array() ? it->size() : 0;
 }
 
-bool has_items(const json& document, std::string_view key) {
-  return array_length(document, key) > 0;
-}
-
 std::optional<std::string> asset_text(const json& document, std::string_view key) {
   if (!document.is_object()) return std::nullopt;
   const auto asset = document.find("asset");
@@ -46,25 +42,10 @@ void collect_external(const json& document, std::string_view key, std::string_vi
     if (!item.is_object()) continue;
     const auto uri = item.find("uri");
     if (uri == item.end() || !uri->is_string()) continue;
-    const auto& text = uri->get_ref<const std::string&>();
-    if (!text.starts_with("data:")) out.push_back(std::string(label) + text);
+    if (auto entry = external_resource(label, uri->get_ref<const std::string&>())) {
+      out.push_back(std::move(*entry));
+    }
   }
-}
-
-GlbCounts count_arrays(const json& document) {
-  const TriangleEstimate estimate = estimate_triangle_count(document);
-  return GlbCounts{
-      .scenes = array_length(document, "scenes"),
-      .nodes = array_length(document, "nodes"),
-      .meshes = array_length(document, "meshes"),
-      .primitives = estimate.primitives,
-      .accessors = array_length(document, "accessors"),
-      .materials = array_length(document, "materials"),
-      .images = array_length(document, "images"),
-      .textures = array_length(document, "textures"),
-      .animations = array_length(document, "animations"),
-      .triangles = estimate.triangles,
-  };
 }
 
 // The size limits: above the import limit an error, in the two ranges below it a warning.
@@ -88,19 +69,43 @@ std::vector<std::string> glb_header_errors(int fd, std::uint64_t size) {
   return std::move(result.errors);
 }
 
-void inspect_gltf_document(const json& document, CustomGlbInspection& result) {
+GltfFacts gltf_facts(const json& document) {
+  GltfFacts facts;
+  facts.assetVersion = asset_text(document, "version");
+  facts.generator = asset_text(document, "generator");
+  facts.requiredExtensions = gltf_string_list(document, "extensionsRequired");
+  facts.usedExtensions = gltf_string_list(document, "extensionsUsed");
+  collect_external(document, "buffers", "buffer:", facts.externalResources);
+  collect_external(document, "images", "image:", facts.externalResources);
+  const TriangleEstimate estimate = estimate_triangle_count(document);
+  facts.counts = GlbCounts{
+      .scenes = array_length(document, "scenes"),
+      .nodes = array_length(document, "nodes"),
+      .meshes = array_length(document, "meshes"),
+      .primitives = estimate.primitives,
+      .accessors = array_length(document, "accessors"),
+      .materials = array_length(document, "materials"),
+      .images = array_length(document, "images"),
+      .textures = array_length(document, "textures"),
+      .animations = array_length(document, "animations"),
+      .triangles = estimate.triangles,
+  };
+  return facts;
+}
+
+void inspect_gltf_facts(GltfFacts facts, CustomGlbInspection& result) {
   bool unsupported = false;
-  result.assetVersion = asset_text(document, "version");
-  result.generator = asset_text(document, "generator");
+  result.assetVersion = std::move(facts.assetVersion);
+  result.generator = std::move(facts.generator);
   if (result.assetVersion != "2.0") {
     result.errors.push_back("Expected asset.version 2.0, received " +
                             result.assetVersion.value_or("missing"));
   }
-  if (!has_items(document, "scenes")) result.errors.push_back("GLB contains no scenes");
-  if (!has_items(document, "meshes")) result.errors.push_back("GLB contains no meshes");
+  if (facts.counts.scenes == 0) result.errors.push_back("GLB contains no scenes");
+  if (facts.counts.meshes == 0) result.errors.push_back("GLB contains no meshes");
 
-  result.requiredExtensions = gltf_string_list(document, "extensionsRequired");
-  result.usedExtensions = gltf_string_list(document, "extensionsUsed");
+  result.requiredExtensions = std::move(facts.requiredExtensions);
+  result.usedExtensions = std::move(facts.usedExtensions);
   result.unsupportedRequiredExtensions =
       unsupported_required_extensions(result.requiredExtensions, supported_gltf_extensions());
   if (!result.unsupportedRequiredExtensions.empty()) {
@@ -109,14 +114,13 @@ void inspect_gltf_document(const json& document, CustomGlbInspection& result) {
     unsupported = true;
   }
 
-  collect_external(document, "buffers", "buffer:", result.externalResources);
-  collect_external(document, "images", "image:", result.externalResources);
+  result.externalResources = std::move(facts.externalResources);
   if (!result.externalResources.empty()) {
     result.errors.push_back("GLB relies on external buffers or images");
     unsupported = true;
   }
 
-  result.counts = count_arrays(document);
+  result.counts = facts.counts;
   if (!result.errors.empty()) {
     result.classification =
         unsupported ? GlbClassification::unsupported : GlbClassification::invalid;
@@ -126,6 +130,10 @@ void inspect_gltf_document(const json& document, CustomGlbInspection& result) {
   }
 }
 
+void inspect_gltf_document(const json& document, CustomGlbInspection& result) {
+  inspect_gltf_facts(gltf_facts(document), result);
+}
+
 Result<CustomGlbInspection> inspect_glb_descriptor(int fd, std::uint64_t size) {
   CustomGlbInspection result;
   result.bytes = size;
@@ -133,13 +141,13 @@ Result<CustomGlbInspection> inspect_glb_descriptor(int fd, std::uint64_t size) {
 
   auto scan = scan_glb_container(fd, size, result.errors);
   if (!scan) return fail(scan.error());
-  if (!scan->document) {
+  if (!scan->facts) {
     if (result.errors.empty()) result.errors.push_back("GLB has no JSON chunk");
     result.classification = GlbClassification::invalid;
     return result;
   }
 
-  inspect_gltf_document(*scan->document, result);
+  inspect_gltf_facts(std::move(*scan->facts), result);
   return result;
 }
 

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "commands/custom_figures/glb_inspection.h"
-#include "common/json_text.h"
+#include "commands/custom_figures/gltf_facts.h"
 #include "common/result.h"
 
 namespace kestu::commands {
@@ -48,12 +48,13 @@ struct TriangleEstimate {
 };
 TriangleEstimate estimate_triangle_count(const nlohmann::json& document);
 
-// The part of a glTF document the steps above and the asset and content checks read; the
-// JSON chunk is built only that far.
-const JsonShape& gltf_inspected_shape();
+// The facts the checks read, taken from a whole document by the steps above.
+GltfFacts gltf_facts(const nlohmann::json& document);
 
-// The checks of a parsed JSON chunk (asset, content, extensions, external resources, counts)
+// The checks of a JSON chunk's facts (asset, content, extensions, external resources, counts)
 // and the classification, added to a result that holds the container's findings.
+void inspect_gltf_facts(GltfFacts facts, CustomGlbInspection& result);
+// The same for a whole document.
 void inspect_gltf_document(const nlohmann::json& document, CustomGlbInspection& result);
 
 }  // namespace kestu::commands

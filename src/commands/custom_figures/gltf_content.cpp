@@ -1,6 +1,4 @@
 // The glTF-level steps of the inspection: string lists, extensions and the triangle estimate.
-#include <limits>
-
 #include "commands/custom_figures/glb_inspect.h"
 
 namespace kestu::commands {
@@ -9,62 +7,37 @@ namespace {
 
 using nlohmann::json;
 
-const json* top_level(const json& document, std::string_view key) {
-  if (!document.is_object()) return nullptr;
-  const auto it = document.find(key);
-  return it == document.end() ? nullptr : &*it;
-}
-
-// A non-negative JSON integer; numbers written with a fraction or an exponent are not.
-std::optional<std::uint64_t> non_negative_integer(const json* value) {
-  if (value == nullptr) return std::nullopt;
-  if (value->is_number_unsigned()) return value->get<std::uint64_t>();
-  if (value->is_number_integer() && value->get<std::int64_t>() >= 0) {
-    return static_cast<std::uint64_t>(value->get<std::int64_t>());
-  }
-  return std::nullopt;
-}
-
+// The member of an object; null for an absent one or a value that is no object.
 const json* member(const json& object, std::string_view key) {
   if (!object.is_object()) return nullptr;
   const auto it = object.find(key);
   return it == object.end() ? nullptr : &*it;
 }
 
-std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
-  const std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
-  return b > max - a ? max : a + b;
+std::optional<std::uint64_t> index_at(const json* value) {
+  return value == nullptr ? std::nullopt : gltf_index(*value);
 }
 
-std::uint64_t primitive_triangles(const json& primitive, const json* accessors) {
-  const std::uint64_t mode = non_negative_integer(member(primitive, "mode")).value_or(4);
-  std::optional<std::uint64_t> source = non_negative_integer(member(primitive, "indices"));
+std::uint64_t triangles_of(const json& primitive, const json* accessors) {
+  const std::uint64_t mode = index_at(member(primitive, "mode")).value_or(4);
+  std::optional<std::uint64_t> source = index_at(member(primitive, "indices"));
   if (!source) {
     if (const json* attributes = member(primitive, "attributes")) {
-      source = non_negative_integer(member(*attributes, "POSITION"));
+      source = index_at(member(*attributes, "POSITION"));
     }
   }
   std::uint64_t count = 0;
   if (source && accessors != nullptr && accessors->is_array() && *source < accessors->size()) {
-    count = non_negative_integer(member((*accessors)[static_cast<std::size_t>(*source)], "count"))
-                .value_or(0);
+    count = index_at(member((*accessors)[static_cast<std::size_t>(*source)], "count")).value_or(0);
   }
-  switch (mode) {
-    case 4:
-      return count / 3;
-    case 5:
-    case 6:
-      return count < 2 ? 0 : count - 2;
-    default:
-      return 0;
-  }
+  return primitive_triangles(mode, count);
 }
 
 }  // namespace
 
 std::vector<std::string> gltf_string_list(const json& document, std::string_view key) {
   std::vector<std::string> out;
-  const json* list = top_level(document, key);
+  const json* list = member(document, key);
   if (list == nullptr || !list->is_array()) return out;
   for (const json& item : *list) {
     if (item.is_string()) out.push_back(item.get<std::string>());
@@ -101,42 +74,18 @@ std::vector<std::string> unsupported_required_extensions(
   return out;
 }
 
-const JsonShape& gltf_inspected_shape() {
-  using Shape = JsonShape;
-  static const Shape shape = Shape::object({
-      {"asset", Shape::object({{"version", Shape::scalar()}, {"generator", Shape::scalar()}})},
-      {"extensionsRequired", Shape::array(Shape::scalar())},
-      {"extensionsUsed", Shape::array(Shape::scalar())},
-      {"buffers", Shape::array(Shape::object({{"uri", Shape::scalar()}}))},
-      {"images", Shape::array(Shape::object({{"uri", Shape::scalar()}}))},
-      {"meshes", Shape::array(Shape::object(
-                     {{"primitives",
-                       Shape::array(Shape::object(
-                           {{"mode", Shape::scalar()},
-                            {"indices", Shape::scalar()},
-                            {"attributes", Shape::object({{"POSITION", Shape::scalar()}})}}))}}))},
-      {"accessors", Shape::array(Shape::object({{"count", Shape::scalar()}}))},
-      {"scenes", Shape::array()},
-      {"nodes", Shape::array()},
-      {"materials", Shape::array()},
-      {"textures", Shape::array()},
-      {"animations", Shape::array()},
-  });
-  return shape;
-}
-
 TriangleEstimate estimate_triangle_count(const json& document) {
   TriangleEstimate estimate;
-  const json* meshes = top_level(document, "meshes");
+  const json* meshes = member(document, "meshes");
   if (meshes == nullptr || !meshes->is_array()) return estimate;
-  const json* accessors = top_level(document, "accessors");
+  const json* accessors = member(document, "accessors");
   for (const json& mesh : *meshes) {
     const json* primitives = member(mesh, "primitives");
     if (primitives == nullptr || !primitives->is_array()) continue;
     for (const json& primitive : *primitives) {
       ++estimate.primitives;
       estimate.triangles =
-          saturating_add(estimate.triangles, primitive_triangles(primitive, accessors));
+          saturating_add(estimate.triangles, triangles_of(primitive, accessors));
     }
   }
   return estimate;

@@ -1,0 +1,142 @@
+#pragma once
+// What the inspection's glTF checks read of a JSON chunk, and a reader that gathers it from a
+// pruned read of the chunk as the text goes by, keeping eight bytes per accessor and per
+// primitive that has a vertex count source, and nothing per node or other item.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "commands/custom_figures/glb_inspection.h"
+#include "common/json_pruned_read.h"
+
+namespace kestu::commands {
+
+struct GltfFacts {
+  std::optional<std::string> assetVersion;  // /asset/version when it is a string
+  std::optional<std::string> generator;     // /asset/generator when it is a string
+  std::vector<std::string> requiredExtensions;
+  std::vector<std::string> usedExtensions;
+  std::vector<std::string> externalResources;  // "buffer:" entries, then "image:" ones
+  GlbCounts counts;
+
+  bool operator==(const GltfFacts&) const = default;
+};
+
+// The part of a glTF document the facts come from; the JSON chunk is read only that far.
+const JsonShape& gltf_inspected_shape();
+
+// Gathers the facts from the reports of a pruned read with gltf_inspected_shape(). A repeated
+// key counts by its last occurrence, as in the whole document.
+// A non-negative JSON integer; numbers written with a fraction or an exponent are not.
+std::optional<std::uint64_t> gltf_index(const nlohmann::json& value);
+// The triangles of a primitive drawn in `mode` from `count` vertices.
+std::uint64_t primitive_triangles(std::uint64_t mode, std::uint64_t count);
+// Sums that stop at the largest 64-bit value.
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b);
+// The entry of `externalResources` for a buffer's or an image's uri; none for a data URI.
+std::optional<std::string> external_resource(std::string_view label, std::string_view uri);
+
+class GltfFactsReader final : public JsonPrunedSink {
+ public:
+  void value(nlohmann::json scalar) override;
+  void begin_object() override;
+  void member(std::string_view name) override;
+  void end_object() override;
+  void begin_array() override;
+  void end_array() override;
+  void counted_array(std::uint64_t items) override;
+  void restart() override { state_ = {}; }
+
+  // The facts, once the read is over.
+  GltfFacts facts() const;
+
+ private:
+  // The containers of the shape, and the members their values arrive under.
+  enum class Place : std::uint8_t {
+    root,
+    asset,
+    required_extensions,
+    used_extensions,
+    buffers,
+    buffer,
+    images,
+    image,
+    meshes,
+    mesh,
+    primitives,
+    primitive,
+    attributes,
+    accessors,
+    accessor,
+    other,  // never reported with this shape; kept so every end has its beginning
+  };
+  enum class Member : std::uint8_t {
+    none,
+    asset,
+    version,
+    generator,
+    extensions_required,
+    extensions_used,
+    buffers,
+    images,
+    uri,
+    meshes,
+    primitives,
+    mode,
+    indices,
+    attributes,
+    position,
+    accessors,
+    count,
+    scenes,
+    nodes,
+    materials,
+    textures,
+    animations,
+  };
+
+  // A primitive's findings; `source` is the accessor its vertex count comes from.
+  struct Primitive {
+    std::optional<std::uint64_t> mode;
+    std::optional<std::uint64_t> indices;
+    std::optional<std::uint64_t> position;
+  };
+
+  struct State {
+    std::vector<Place> open;  // containers open, innermost last
+    Member member = Member::none;
+    GltfFacts facts;
+    std::vector<std::string> buffer_uris;  // external, in order
+    std::vector<std::string> image_uris;
+    std::optional<std::string> uri;  // of the buffer or image being read
+    // Accessor indices of the primitives whose triangles count a third of the accessor's
+    // count, and of those (strips and fans) whose triangles count it less two.
+    std::vector<std::uint64_t> list_sources;
+    std::vector<std::uint64_t> strip_sources;
+    // Where the mesh being read started, so a repeated "primitives" key drops what the
+    // earlier one added.
+    std::size_t mesh_list_start = 0;
+    std::size_t mesh_strip_start = 0;
+    std::uint64_t mesh_primitives_start = 0;
+    Primitive primitive;
+    std::uint64_t accessor_count = 0;
+    std::vector<std::uint64_t> accessor_counts;
+  };
+
+  // Where a value arriving now goes: the innermost container (an item arriving in an array
+  // is counted) and, in an object, the member it is the value of.
+  std::pair<Place, Member> arrive();
+  void open_container(Place place) { state_.open.push_back(place); }
+  // A key, met again or for the first time: whatever an earlier one gave no longer counts.
+  void forget(Member member);
+  void end_primitive();
+
+  State state_;
+};
+
+}  // namespace kestu::commands
