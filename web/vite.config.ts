@@ -18,11 +18,15 @@ function dracoDecoder(): Plugin {
   };
 }
 
-// Two library chunks that both windows preload: React with the store library, and React DOM
-// with three.js and its React renderer. The display window's own code stays a lazy chunk.
-const vendorPackages = /[\\/]node_modules[\\/](react|scheduler|zustand|use-sync-external-store)[\\/]/;
+// Two library chunks. "vendor", which every page loads: React, React DOM and the store library,
+// with Vite's loader of lazy chunks. "three": three.js, its React renderer and the rest, which only
+// the lazy chunks of the display window and the import wizard's preview import, so the control
+// panel never fetches, compiles or runs it.
+const vendorPackages =
+  /[\\/]node_modules[\\/](react|react-dom|scheduler|zustand|use-sync-external-store)[\\/]/;
 
 function libraryChunk(id: string): string | undefined {
+  if (id.includes("vite/preload-helper")) return "vendor";
   if (!id.includes("node_modules")) return undefined;
   return vendorPackages.test(id) ? "vendor" : "three";
 }

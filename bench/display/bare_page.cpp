@@ -5,6 +5,12 @@
 // particle effect; nothing else.
 //   bench_bare_page <page dir> <three package dir> <model.glb> <width> <height> [css filter]
 //                   [effect: stardust (default) or display-glow]
+//                   [--panel <public dir> <track.mp3> [--panel-hidden]]
+// With --panel the same process and web context open a second window, of the control panel's
+// kind and size (1200x800, decorated), whose view loads panel_page.html with autoplay allowed:
+// the catalogue's thumbnails from the public dir and the track played as the control panel
+// plays its music. --panel-hidden loads that page in a window never shown, as display mode
+// keeps the control panel.
 // Files are served from disk through a custom scheme, as the application serves its own, each
 // as a stream over the open file:
 //   bare://localhost/page/<file>   from the page dir
@@ -12,6 +18,8 @@
 //   bare://localhost/three-stdlib/<file>  from the package beside it whose glTF loader the
 //                                  application uses
 //   bare://localhost/model.glb     the model
+//   bare://localhost/public/<file> from the public dir (with --panel)
+//   bare://localhost/track.mp3     the track (with --panel)
 // Web data and cache live under XDG_DATA_HOME and XDG_CACHE_HOME, so a fresh folder per run
 // gives a cold start.
 #include <gtk/gtk.h>
@@ -32,6 +40,8 @@ struct Roots {
   fs::path page;
   fs::path three;
   fs::path model;
+  fs::path public_dir;
+  fs::path track;
   fs::path stdlib() const { return three.parent_path() / "three-stdlib"; }
 };
 
@@ -40,6 +50,9 @@ std::string_view mime_of(const fs::path& file) {
   if (ext == ".html") return "text/html";
   if (ext == ".js") return "text/javascript";
   if (ext == ".glb") return "model/gltf-binary";
+  if (ext == ".png") return "image/png";
+  if (ext == ".svg") return "image/svg+xml";
+  if (ext == ".mp3") return "audio/mpeg";
   return "application/octet-stream";
 }
 
@@ -52,6 +65,10 @@ fs::path file_for(const Roots& roots, std::string_view path) {
     return end == root.end() ? joined : fs::path();
   };
   if (path == "/model.glb") return roots.model;
+  if (path == "/track.mp3") return roots.track;
+  if (path.starts_with("/public/") && !roots.public_dir.empty()) {
+    return below(roots.public_dir, path.substr(8));
+  }
   if (path.starts_with("/page/")) return below(roots.page, path.substr(6));
   if (path.starts_with("/three/")) return below(roots.three, path.substr(7));
   if (path.starts_with("/three-stdlib/")) return below(roots.stdlib(), path.substr(14));
@@ -95,23 +112,48 @@ fs::path xdg_dir(const char* variable, const char* fallback) {
   return fs::path(value != nullptr && *value != '\0' ? value : fallback) / "bench-bare-page";
 }
 
+// The control panel's kind of window: its size, decorated, with the page's music allowed to
+// start without a gesture. Shown unless `hidden`.
+void open_panel_window(WebKitWebContext* context, WebKitSettings* settings, bool hidden) {
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window), "panel page");
+  gtk_window_set_default_size(GTK_WINDOW(window), 1200, 800);
+  WebKitWebsitePolicies* policies =
+      webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
+  auto* view =
+      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings",
+                                   settings, "website-policies", policies, nullptr));
+  g_object_unref(policies);
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+  gtk_widget_show(GTK_WIDGET(view));
+  webkit_web_view_load_uri(view, "bare://localhost/page/panel_page.html");
+  if (!hidden) gtk_widget_show(window);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 6) {
+  int positional = 1;
+  while (positional < argc && !std::string_view(argv[positional]).starts_with("--")) ++positional;
+  const bool panel = positional + 2 < argc && std::string_view(argv[positional]) == "--panel";
+  const bool panel_hidden =
+      panel && positional + 3 < argc && std::string_view(argv[positional + 3]) == "--panel-hidden";
+  if (positional < 6 || (positional < argc && !panel)) {
     std::fprintf(stderr,
                  "usage: %s <page dir> <three dir> <model.glb> <width> <height> [css filter] "
-                 "[effect]\n",
+                 "[effect] [--panel <public dir> <track.mp3> [--panel-hidden]]\n",
                  argv[0]);
     return 2;
   }
   gtk_init(&argc, &argv);
   const Roots roots{fs::absolute(argv[1]).lexically_normal(),
-                    fs::absolute(argv[2]).lexically_normal(), fs::absolute(argv[3])};
+                    fs::absolute(argv[2]).lexically_normal(), fs::absolute(argv[3]),
+                    panel ? fs::absolute(argv[positional + 1]).lexically_normal() : fs::path(),
+                    panel ? fs::absolute(argv[positional + 2]) : fs::path()};
   const int width = std::atoi(argv[4]);
   const int height = std::atoi(argv[5]);
-  const std::string filter = argc > 6 ? argv[6] : "";
-  const std::string effect = argc > 7 ? argv[7] : "stardust";
+  const std::string filter = positional > 6 ? argv[6] : "";
+  const std::string effect = positional > 7 ? argv[7] : "stardust";
 
   const fs::path data = xdg_dir("XDG_DATA_HOME", "/tmp");
   const fs::path cache = xdg_dir("XDG_CACHE_HOME", "/tmp");
@@ -157,6 +199,7 @@ int main(int argc, char** argv) {
   g_free(escaped_effect);
   webkit_web_view_load_uri(view, address.c_str());
   gtk_widget_show_all(window);
+  if (panel) open_panel_window(context, settings, panel_hidden);
   gtk_main();
 
   g_object_unref(settings);

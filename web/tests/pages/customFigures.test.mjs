@@ -246,16 +246,21 @@ describe("custom figures page with a scripted host", () => {
     const { page, context, log } = await openPage(answer);
     try {
       await cards(page).nth(1).waitFor();
+      // The wizard's chunk and three.js's: neither comes with the control panel's page.
       const threeChunks = () =>
         page.evaluate(
           () =>
             performance
               .getEntriesByType("resource")
-              .filter((e) => /\/assets\/ImportWizard-[^/]*\.js$/.test(e.name)).length,
+              .filter((e) => /\/assets\/(ImportWizard|three)-[^/]*\.js$/.test(e.name)).length,
         );
-      assert.equal(await threeChunks(), 0, "the wizard is not loaded with the page");
+      assert.equal(
+        await threeChunks(),
+        0,
+        "neither the wizard nor three.js is loaded with the page",
+      );
       assert.equal(await importThroughWizard(page, log), "Tin Robot");
-      assert.equal(await threeChunks(), 1);
+      assert.equal(await threeChunks(), 2);
       await cards(page).nth(2).waitFor();
       assert.equal(await cards(page).first().getAttribute("data-figure-id"), newId);
       assert.ok(await card(page, newId).getByText("Made from boxes").isVisible());
