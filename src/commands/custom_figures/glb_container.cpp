@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 
 #include "commands/custom_figures/glb_inspect.h"
 #include "common/file_io.h"
@@ -135,8 +136,11 @@ Result<GlbContainerScan> scan_glb_container(int fd, std::uint64_t size,
         break;
       }
       // Exactly the chunk is read; the bytes after it let the JSON reader read it in place.
-      std::vector<unsigned char> buffer(static_cast<std::size_t>(length) + kJsonReadPadding);
-      const std::span<unsigned char> chunk(buffer.data(), static_cast<std::size_t>(length));
+      // Left uninitialised: the read fills the chunk, so its pages are touched only once.
+      const std::size_t capacity = static_cast<std::size_t>(length) + kJsonReadPadding;
+      const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(capacity);
+      std::memset(buffer.get() + length, ' ', kJsonReadPadding);
+      const std::span<unsigned char> chunk(buffer.get(), static_cast<std::size_t>(length));
       auto body = reader.read_at(offset + 8, chunk);
       if (!body) return fail(body.error());
       if (*body < chunk.size()) return fail("failed to fill whole buffer");
@@ -145,7 +149,7 @@ Result<GlbContainerScan> scan_glb_container(int fd, std::uint64_t size,
       GltfFactsReader facts;
       auto parsed = read_json_pruned(
           std::string_view(reinterpret_cast<const char*>(chunk.data()), used),
-          gltf_inspected_shape(), kGltfMaxNesting, facts, buffer.size() - used);
+          gltf_inspected_shape(), kGltfMaxNesting, facts, capacity - used);
       if (!parsed) {
         errors.push_back("GLB JSON chunk is invalid: " + parsed.error());
         break;
