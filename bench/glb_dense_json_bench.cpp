@@ -1,11 +1,15 @@
 // Inspects GLBs whose JSON chunks are large and dense: about 1, 8 and 30 MB of glTF shaped as
 // many nodes, many accessors, many primitives, and many bare primitives ({"indices":n}, the
-// densest a primitive gets). Each inspection runs in a child process of its own
-// (bench_glb_inspect_child, linked with only what the inspection needs), alternating with
-// python3's json.loads of the same text in a child of its own; each reports its time, and the
-// kernel reports each child's peak resident set. Medians over several runs.
+// densest a primitive gets), meshes before the accessors they use as exporters write them. Each
+// inspection runs in a child process of its own (bench_glb_inspect_child, linked with only what
+// the inspection needs), alternating with python3's json.loads of the same text in a child of
+// its own; each reports the CPU time and the wall time of its work, and the kernel reports each
+// child's peak resident set. Medians over several runs. The machine is shared: the load is
+// printed, and the goal is judged on CPU time, which other processes disturb far less.
 // Goals: inspection time at most 0.25 of json.loads; peak resident set of the inspecting process
 // at most 3 times the chunk plus 16 MiB.
+#include <malloc.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,13 +23,13 @@
 
 namespace {
 
-// json.loads of the file's text, timed alone (reading the file is not).
+// json.loads of the file's text, timed alone (reading the file is not): CPU and wall seconds.
 constexpr const char* kPythonLoads =
     "import json, sys, time\n"
     "text = open(sys.argv[1], encoding='utf-8').read()\n"
-    "start = time.perf_counter()\n"
+    "cpu, wall = time.process_time(), time.perf_counter()\n"
     "document = json.loads(text)\n"
-    "print(time.perf_counter() - start)\n";
+    "print(time.process_time() - cpu, time.perf_counter() - wall)\n";
 
 struct ChunkShape {
   const char* name;
@@ -67,7 +71,7 @@ std::vector<ChunkShape> chunk_shapes() {
                 R"(,"type":"VEC3","max":[1.0,2.5,1.0],"min":[-1.0,-2.5,-1.0]})";
        },
        "]}"},
-      {"primitives", kAsset + R"("nodes":[{"mesh":0}],)" + small_accessors() + R"(,"meshes":[)",
+      {"primitives", kAsset + R"("nodes":[{"mesh":0}],"meshes":[)",
        [](std::size_t i) {
          std::string mesh = R"({"name":"mesh )" + std::to_string(i) + R"(","primitives":[)";
          for (std::size_t p = 0; p < 8; ++p) {
@@ -78,10 +82,10 @@ std::vector<ChunkShape> chunk_shapes() {
          }
          return mesh + "]}";
        },
-       "]}"},
-      {"bare primitives",
-       kAsset + R"("nodes":[{"mesh":0}],)" + small_accessors() + R"(,"meshes":[{"primitives":[)",
-       [](std::size_t i) { return R"({"indices":)" + std::to_string(i % 64) + "}"; }, "]}]}"},
+       "]," + small_accessors() + "}"},
+      {"bare primitives", kAsset + R"("nodes":[{"mesh":0}],"meshes":[{"primitives":[)",
+       [](std::size_t i) { return R"({"indices":)" + std::to_string(i % 64) + "}"; },
+       "]}]," + small_accessors() + "}"},
   };
 }
 
@@ -98,31 +102,46 @@ std::string chunk_text(const ChunkShape& shape, std::size_t target) {
 }
 
 struct Figures {
-  double inspect_ms = 0;
-  double loads_ms = 0;
+  double inspect_cpu_ms = 0;
+  double inspect_wall_ms = 0;
+  double loads_cpu_ms = 0;
+  double loads_wall_ms = 0;
   double inspect_mib = 0;
   double loads_mib = 0;
 };
 
+// A child started now counts this process's resident set as its own until it replaces its
+// image: the benchmark's peak is brought down to what it holds first.
+bench::ChildRun run_child(const std::vector<std::string>& argv) {
+  ::malloc_trim(0);
+  bench::reset_peak_rss();
+  return bench::run_measured(argv);
+}
+
 Figures measure(const std::string& child, const std::filesystem::path& glb,
                 const std::filesystem::path& json, int runs) {
-  std::vector<double> inspect_seconds, loads_seconds, inspect_mib, loads_mib;
+  std::vector<double> inspect_cpu, inspect_wall, loads_cpu, loads_wall, inspect_mib, loads_mib;
   for (int run = 0; run < runs; ++run) {
-    const bench::ChildRun inspected = bench::run_measured({child, glb.string()});
+    const bench::ChildRun inspected = run_child({child, glb.string()});
     std::istringstream words(inspected.output);
-    double seconds = 0;
+    double cpu = 0, wall = 0;
     std::string classification;
-    words >> seconds >> classification;
+    words >> cpu >> wall >> classification;
     if (classification != "ready") throw std::runtime_error("unexpected: " + inspected.output);
-    inspect_seconds.push_back(seconds);
+    inspect_cpu.push_back(cpu);
+    inspect_wall.push_back(wall);
     inspect_mib.push_back(inspected.peak_rss_mib);
 
-    const bench::ChildRun loaded = bench::run_measured({"python3", "-c", kPythonLoads, json.string()});
-    loads_seconds.push_back(std::stod(loaded.output));
+    const bench::ChildRun loaded = run_child({"python3", "-c", kPythonLoads, json.string()});
+    std::istringstream times(loaded.output);
+    times >> cpu >> wall;
+    loads_cpu.push_back(cpu);
+    loads_wall.push_back(wall);
     loads_mib.push_back(loaded.peak_rss_mib);
   }
-  return {bench::median(inspect_seconds) * 1e3, bench::median(loads_seconds) * 1e3,
-          bench::median(inspect_mib), bench::median(loads_mib)};
+  return {bench::median(inspect_cpu) * 1e3, bench::median(inspect_wall) * 1e3,
+          bench::median(loads_cpu) * 1e3,   bench::median(loads_wall) * 1e3,
+          bench::median(inspect_mib),       bench::median(loads_mib)};
 }
 
 }  // namespace
@@ -133,33 +152,45 @@ int main() {
           .string();
   kestu::testing::ScratchDir dir;
   std::printf("load average at start: %s (8 cores)\n", bench::load_average().c_str());
-  std::printf("%-16s %9s %11s %13s %7s %12s %10s %15s\n", "shape", "JSON MB", "inspect ms",
-              "json.loads ms", "ratio", "inspect MiB", "bound MiB", "json.loads MiB");
+  {
+    const auto minimal = dir / "minimal.glb";
+    kestu::testing::GlbBuilder().json(kestu::testing::minimal_gltf()).write(minimal);
+    std::printf("inspecting process of a minimal GLB: %.1f MiB resident at most\n",
+                run_child({child, minimal.string()}).peak_rss_mib);
+  }
+  std::printf("%-16s %8s %18s %18s %13s %12s %10s %10s\n", "shape", "JSON MB",
+              "inspect ms cpu/wall", "loads ms cpu/wall", "ratio cpu/wall", "inspect MiB",
+              "bound MiB", "loads MiB");
   bool met = true;
   for (const ChunkShape& shape : chunk_shapes()) {
     for (const std::size_t target : {1'000'000u, 8'000'000u, 30'000'000u}) {
-      const std::string text = chunk_text(shape, target);
       const auto glb = dir / "chunk.glb";
       const auto json = dir / "chunk.json";
-      kestu::testing::GlbBuilder().json_text(text).bin(std::string(64, '\0')).write(glb);
-      std::ofstream(json, std::ios::binary) << text;
-      const Figures figures = measure(child, glb, json, target > 10'000'000u ? 5 : 9);
+      std::size_t size = 0;
+      {
+        const std::string text = chunk_text(shape, target);
+        size = text.size();
+        kestu::testing::GlbBuilder().json_text(text).bin(std::string(64, '\0')).write(glb);
+        std::ofstream(json, std::ios::binary) << text;
+      }
+      const Figures f = measure(child, glb, json, target > 10'000'000u ? 5 : 9);
 
-      const double chunk_mib = static_cast<double>(text.size()) / (1024.0 * 1024.0);
+      const double chunk_mib = static_cast<double>(size) / (1024.0 * 1024.0);
       const double bound_mib = 3 * chunk_mib + 16;
-      const double ratio = figures.inspect_ms / figures.loads_ms;
-      const bool fast_enough = ratio <= 0.25;
-      const bool small_enough = figures.inspect_mib <= bound_mib;
+      const double cpu_ratio = f.inspect_cpu_ms / f.loads_cpu_ms;
+      const bool fast_enough = cpu_ratio <= 0.25;
+      const bool small_enough = f.inspect_mib <= bound_mib;
       met = met && fast_enough && small_enough;
-      std::printf("%-16s %9.2f %11.1f %13.1f %6.3f%s %11.1f%s %10.1f %15.1f\n", shape.name,
-                  static_cast<double>(text.size()) / 1e6, figures.inspect_ms, figures.loads_ms,
-                  ratio, fast_enough ? " " : "!", figures.inspect_mib, small_enough ? " " : "!",
-                  bound_mib, figures.loads_mib);
+      std::printf("%-16s %8.2f %8.1f /%8.1f %8.1f /%8.1f %5.3f%s/%5.3f %11.1f%s %10.1f %10.1f\n",
+                  shape.name, static_cast<double>(size) / 1e6, f.inspect_cpu_ms,
+                  f.inspect_wall_ms, f.loads_cpu_ms, f.loads_wall_ms, cpu_ratio,
+                  fast_enough ? " " : "!", f.inspect_wall_ms / f.loads_wall_ms, f.inspect_mib,
+                  small_enough ? " " : "!", bound_mib, f.loads_mib);
       std::fflush(stdout);
     }
   }
   std::printf("load average at end: %s\n", bench::load_average().c_str());
-  std::printf("goals (ratio <= 0.25, inspect MiB <= bound; ! marks a miss): %s\n",
+  std::printf("goals (cpu ratio <= 0.25, inspect MiB <= bound; ! marks a miss): %s\n",
               met ? "met" : "MISSED");
   return 0;
 }

@@ -1,8 +1,12 @@
 #include "commands/custom_figures/glb_container.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 
 #include "commands/custom_figures/glb_inspect.h"
 #include "common/file_io.h"
@@ -66,6 +70,21 @@ class WindowedReader {
   std::uint64_t window_start_ = 0;
   std::size_t window_length_ = 0;
 };
+
+// Brings in the pages of a large fresh buffer in one call, rather than one fault per page as
+// the read first touches each: page faults are most of the cost of reading a large chunk.
+void prefault(unsigned char* data, std::size_t size) {
+#ifdef MADV_POPULATE_WRITE
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto start = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) / page * page;
+  // Only a hint: a kernel without it leaves the faults to the read.
+  if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#else
+  (void)data;
+  (void)size;
+#endif
+}
 
 bool is_json_padding(unsigned char byte) {
   return byte == 0x00 || byte == 0x09 || byte == 0x0A || byte == 0x0D || byte == 0x20;
@@ -135,8 +154,12 @@ Result<GlbContainerScan> scan_glb_container(int fd, std::uint64_t size,
         break;
       }
       // Exactly the chunk is read; the bytes after it let the JSON reader read it in place.
-      std::vector<unsigned char> buffer(static_cast<std::size_t>(length) + kJsonReadPadding);
-      const std::span<unsigned char> chunk(buffer.data(), static_cast<std::size_t>(length));
+      // Left uninitialised: the read fills the chunk, so its pages are touched only once.
+      const std::size_t capacity = static_cast<std::size_t>(length) + kJsonReadPadding;
+      const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(capacity);
+      prefault(buffer.get(), capacity);
+      std::memset(buffer.get() + length, ' ', kJsonReadPadding);
+      const std::span<unsigned char> chunk(buffer.get(), static_cast<std::size_t>(length));
       auto body = reader.read_at(offset + 8, chunk);
       if (!body) return fail(body.error());
       if (*body < chunk.size()) return fail("failed to fill whole buffer");
@@ -145,7 +168,7 @@ Result<GlbContainerScan> scan_glb_container(int fd, std::uint64_t size,
       GltfFactsReader facts;
       auto parsed = read_json_pruned(
           std::string_view(reinterpret_cast<const char*>(chunk.data()), used),
-          gltf_inspected_shape(), kGltfMaxNesting, facts, buffer.size() - used);
+          gltf_inspected_shape(), kGltfMaxNesting, facts, capacity - used);
       if (!parsed) {
         errors.push_back("GLB JSON chunk is invalid: " + parsed.error());
         break;

@@ -286,10 +286,11 @@ void GltfFactsReader::end_primitive() {
   const Primitive& primitive = state_.primitive;
   const std::optional<std::uint64_t> source =
       primitive.indices ? primitive.indices : primitive.position;
-  if (!source) return;
+  if (!source || *source > std::numeric_limits<std::uint32_t>::max()) return;
   const std::uint64_t mode = primitive.mode.value_or(4);
-  if (mode == 4) state_.list_sources.push_back(*source);
-  if (mode == 5 || mode == 6) state_.strip_sources.push_back(*source);
+  const auto index = static_cast<std::uint32_t>(*source);
+  if (mode == 4) state_.list_sources.push_back(index);
+  if (mode == 5 || mode == 6) state_.strip_sources.push_back(index);
 }
 
 void GltfFactsReader::begin_array() {
@@ -359,12 +360,12 @@ GltfFacts GltfFactsReader::facts() const {
   const std::vector<std::uint64_t>& counts = state_.accessor_counts;
   facts.counts.accessors = counts.size();
   std::uint64_t triangles = 0;
-  for (const std::uint64_t source : state_.list_sources) {
+  for (const std::uint32_t source : state_.list_sources) {
     if (source < counts.size()) {
       triangles = saturating_add(triangles, primitive_triangles(4, counts[source]));
     }
   }
-  for (const std::uint64_t source : state_.strip_sources) {
+  for (const std::uint32_t source : state_.strip_sources) {
     if (source < counts.size()) {
       triangles = saturating_add(triangles, primitive_triangles(5, counts[source]));
     }

@@ -1,6 +1,6 @@
 #pragma once
 // What the inspection's glTF checks read of a JSON chunk, and a reader that gathers it from a
-// pruned read of the chunk as the text goes by, keeping eight bytes per accessor and per
+// pruned read of the chunk as the text goes by, keeping eight bytes per accessor, four per
 // primitive that has a vertex count source, and nothing per node or other item.
 #include <cstdint>
 #include <optional>
@@ -115,9 +115,11 @@ class GltfFactsReader final : public JsonPrunedSink {
     std::vector<std::string> image_uris;
     std::optional<std::string> uri;  // of the buffer or image being read
     // Accessor indices of the primitives whose triangles count a third of the accessor's
-    // count, and of those (strips and fans) whose triangles count it less two.
-    std::vector<std::uint64_t> list_sources;
-    std::vector<std::uint64_t> strip_sources;
+    // count, and of those (strips and fans) whose triangles count it less two. Four bytes
+    // each: an accessors array read from a chunk of at most 32 MiB has far fewer than 2^32
+    // items, so a larger index points past it and adds nothing.
+    std::vector<std::uint32_t> list_sources;
+    std::vector<std::uint32_t> strip_sources;
     // Where the mesh being read started, so a repeated "primitives" key drops what the
     // earlier one added.
     std::size_t mesh_list_start = 0;
