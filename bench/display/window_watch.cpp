@@ -93,14 +93,14 @@ std::optional<Options> parse(int argc, char** argv) {
   return options;
 }
 
-// The program's small viewable top-level window, if it has one yet.
-std::optional<Window> find_window(Display* display, pid_t pid) {
+// The program's small viewable window below `parent`, if it has one yet. A window manager puts
+// each top-level window into a frame of its own, so the frames' children are searched as well.
+std::optional<Window> find_window(Display* display, pid_t pid, Window parent, int depth = 0) {
   const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", False);
-  Window root_return = 0, parent = 0;
+  Window root_return = 0, grandparent = 0;
   Window* children = nullptr;
   unsigned int count = 0;
-  if (XQueryTree(display, DefaultRootWindow(display), &root_return, &parent, &children, &count) ==
-      0) {
+  if (XQueryTree(display, parent, &root_return, &grandparent, &children, &count) == 0) {
     return std::nullopt;
   }
   std::optional<Window> found;
@@ -119,6 +119,8 @@ std::optional<Window> find_window(Display* display, pid_t pid) {
         found = children[i];
       }
       XFree(data);
+    } else if (depth < 2) {
+      found = find_window(display, pid, children[i], depth + 1);
     }
   }
   if (children != nullptr) XFree(children);
@@ -348,7 +350,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "the program ended before its first frame\n");
       return 1;
     }
-    if (!window) window = find_window(display, child);
+    if (!window) window = find_window(display, child, DefaultRootWindow(display));
     if (window) {
       const double share = lit_share(display, *window);
       if (options->trace) std::printf("trace %.3f %.4f\n", seconds_since(start), share);
