@@ -140,7 +140,8 @@ export class Desktop {
         "the monitors",
       );
     }
-    this.keep(spawn("openbox", ["--sm-disable"], { env: this.env, stdio: "ignore" }));
+    // Kept by name too: a journey may hold it still to play a loaded machine.
+    this.windowManager = this.keep(spawn("openbox", ["--sm-disable"], { env: this.env, stdio: "ignore" }));
     await waitFor(
       async () => (await run("xprop", ["-root", "_NET_SUPPORTING_WM_CHECK"], this.env)).includes("window id"),
       "the window manager",
