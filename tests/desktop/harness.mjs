@@ -153,7 +153,8 @@ export class Desktop {
     }
     const [wm, ...wmArgs] = windowManagers[windowManager];
     const wmLog = fs.openSync(path.join(this.work, "window-manager.log"), "w");
-    this.keep(spawn(wm, wmArgs, { env: this.env, stdio: ["ignore", wmLog, wmLog] }));
+    // Kept by name too: a journey may hold it still to play a loaded machine.
+    this.windowManager = this.keep(spawn(wm, wmArgs, { env: this.env, stdio: ["ignore", wmLog, wmLog] }));
     fs.closeSync(wmLog);
     await waitFor(
       async () => (await run("xprop", ["-root", "_NET_SUPPORTING_WM_CHECK"], this.env)).includes("window id"),
