@@ -8,29 +8,36 @@ import { clickTrayItem, waitForTrayIcon } from "./tray.mjs";
 
 const firstShowCommands = ["plugin:window|is_visible", "show_pet_window"];
 
+/** When the control panel's page first asked about or showed the display window. */
+function firstShowAt(desk) {
+  return waitFor(async () => {
+    const { sentAt } = await desk.state("main");
+    const times = firstShowCommands.map((cmd) => sentAt[cmd]).filter(Boolean);
+    return times.length > 0 ? Math.min(...times) : null;
+  }, "the control panel's first show");
+}
+
 journey(
   "a display window hidden before the control panel's page starts",
   async (desk) => {
-    await desk.launch({ mode: "pet", windows: ["pet"] });
-    await waitForTrayIcon(desk);
-    await desk.settledGeometry("pet", (g) => g.visible, "the display window shown");
-
-    await clickTrayItem(desk, "hide");
-    await waitFor(async () => !(await desk.geometry("pet")).visible, "the display window hidden", {
-      interval: 50,
-    });
-    const hiddenAt = Date.now();
-
-    await waitFor(() => desk.probe.hellos.some((h) => h.kind === "main"), "the control panel's page", {
-      timeout: 90000,
-    });
-    const firstShowAt = await waitFor(async () => {
-      const { sentAt } = await desk.state("main");
-      const times = firstShowCommands.map((cmd) => sentAt[cmd]).filter(Boolean);
-      return times.length > 0 ? Math.min(...times) : null;
-    }, "the control panel's first show");
-    note(`the control panel's first show came ${firstShowAt - hiddenAt} ms after the hide`);
-    assert(firstShowAt > hiddenAt, "the control panel's first show came before the hide: nothing tested");
+    // The hide must come before the control panel's first show; on a machine so busy that the
+    // control panel's page is quicker than the tray, the journey starts again.
+    for (let attempt = 1; ; attempt++) {
+      await desk.launch({ mode: "pet", windows: [] });
+      await waitForTrayIcon(desk); // setup showed the display window before it set up the tray
+      await clickTrayItem(desk, "hide");
+      const hiddenAt = Date.now();
+      await waitFor(
+        () => ["pet", "main"].every((kind) => desk.probe.hellos.some((h) => h.kind === kind)),
+        "both pages",
+        { timeout: 90000 },
+      );
+      const shownAt = await firstShowAt(desk);
+      note(`the control panel's first show came ${shownAt - hiddenAt} ms after the hide`);
+      if (shownAt > hiddenAt) break;
+      assert(attempt < 3, "the control panel's first show came before the hide every time");
+      await desk.quit();
+    }
 
     // Hidden it stays, for as long as the first show could take.
     for (let reading = 0; reading < 10; reading++) {
