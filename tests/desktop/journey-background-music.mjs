@@ -1,7 +1,8 @@
 // Background music in the real web view: with music on it plays at launch (1 s of it within 10 s
 // of the page's load) and the quick switch pauses and resumes it where it was; with music saved as off a
 // restart starts nothing, not even for a moment.
-import { assert, journey, note, sleep } from "./lib.mjs";
+import { journey } from "./harness.mjs";
+import { assert, note, sleep } from "./support.mjs";
 import { music, musicUntil, saveSettings } from "./music.mjs";
 
 journey("background music", async (desk) => {

@@ -8,7 +8,8 @@ import fs from "node:fs";
 import path from "node:path";
 import { promisify } from "node:util";
 import { robotGlb } from "../../web/tests/pages/customFigureFixtures.mjs";
-import { assert, journey, note, screen, waitFor } from "./lib.mjs";
+import { journey } from "./harness.mjs";
+import { assert, note, screen, waitFor } from "./support.mjs";
 
 const inWizard = { selector: "[role=dialog] button" };
 const onCard = (id) => ({ selector: `[data-figure-id="${id}"] button` });

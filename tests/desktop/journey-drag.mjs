@@ -1,6 +1,7 @@
 // Dragging the display window by an empty spot moves it (through the window manager), and after
 // quitting and starting again it opens where it was left.
-import { journey, waitFor } from "./lib.mjs";
+import { journey } from "./harness.mjs";
+import { waitFor } from "./support.mjs";
 
 journey("drag the display window", async (desk) => {
   await desk.launch();

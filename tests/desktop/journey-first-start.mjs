@@ -1,6 +1,7 @@
 // First start: both windows appear; the display window is transparent around its figure (its
 // corners show the desktop behind it, through the compositor) and the figure is drawn.
-import { assert, journey, waitFor } from "./lib.mjs";
+import { journey } from "./harness.mjs";
+import { assert, waitFor } from "./support.mjs";
 
 const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 6);
 

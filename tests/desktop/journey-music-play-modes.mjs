@@ -1,7 +1,8 @@
 // Near the end of a track (the time set through the probe), each play mode goes on in the real web
 // view: "repeat-one" plays the same track again from its start, "sequential" the next one,
 // "shuffle" another one.
-import { assert, journey, waitFor } from "./lib.mjs";
+import { journey } from "./harness.mjs";
+import { assert, waitFor } from "./support.mjs";
 import { musicUntil, saveSettings } from "./music.mjs";
 
 const expected = {

@@ -1,6 +1,7 @@
 // A normal start has no probe: without the test variable no page script talks to the suite and the
 // pages write nothing to standard output, even once the display window shows its figure.
-import { assert, journey, sleep, waitFor } from "./lib.mjs";
+import { journey } from "./harness.mjs";
+import { assert, sleep, waitFor } from "./support.mjs";
 
 journey("normal start has no probe", async (desk) => {
   const app = await desk.launch({ probe: false });

@@ -1,6 +1,7 @@
 // Two monitors: the display window dragged onto the second one stays there when it is shown again
 // (show_pet_window, as the control panel and the tray's show item call it) and after a restart.
-import { assert, journey } from "./lib.mjs";
+import { journey } from "./harness.mjs";
+import { assert } from "./support.mjs";
 
 const monitors = [
   { x: 0, y: 0, width: 1920, height: 1080 },

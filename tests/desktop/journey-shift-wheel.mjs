@@ -1,7 +1,8 @@
 // Shift+wheel over the display window zooms the single view's camera (distance 1.5 to 4) and, in
 // the showcase, scales the stage (0.75 to 1.8), both ways, and leaves the window's size alone.
 // WebKitGTK reports a Shift+wheel notch as a sideways scroll (delta x, delta y 0).
-import { assert, journey, waitFor } from "./lib.mjs";
+import { journey } from "./harness.mjs";
+import { assert, waitFor } from "./support.mjs";
 
 async function shiftWheel(desk, button, notches) {
   await desk.xdo("keydown", "shift");

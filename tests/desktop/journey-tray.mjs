@@ -1,7 +1,8 @@
 // The tray's items clicked with the mouse, in an XEmbed system tray (trayer): the hide item hides
 // the display window, the show item shows it again, where it was even when its size changed while
 // it was hidden.
-import { assert, journey, waitFor } from "./lib.mjs";
+import { journey } from "./harness.mjs";
+import { assert, waitFor } from "./support.mjs";
 
 /** Clicks the tray icon and waits for its menu; answers the menu's place and size. */
 async function openTrayMenu(desk) {

@@ -1,6 +1,7 @@
 // The wheel over the display window resizes it by 0.05 of its factor a notch, between 0.5 and 2,
 // keeping its centre. GTK applies a size later than it is asked for: sizes are read once settled.
-import { assert, journey, waitFor } from "./lib.mjs";
+import { journey } from "./harness.mjs";
+import { assert, waitFor } from "./support.mjs";
 
 const centre = (g) => [g.x + g.width / 2, g.y + g.height / 2];
 const size = (w, h) => (g) => g.width === w && g.height === h;

@@ -2,7 +2,7 @@
 // state as the control panel's probe exposes it (web/src/panel/music).
 import fs from "node:fs";
 import path from "node:path";
-import { waitFor } from "./lib.mjs";
+import { waitFor } from "./support.mjs";
 
 /** Writes the settings file the next launch loads (English, so the labels are known). */
 export function saveSettings(desk, settings) {

@@ -5,12 +5,12 @@
 #include "common/file_io.h"
 #include "common/json_text.h"
 #include "common/utf8.h"
-#include "main/app_data_dir.h"
+#include "shell/app_data_dir.h"
 
 namespace kestu::commands {
 
 Status save_app_settings(shell::AppHandle& app, const nlohmann::json& settings) {
-  auto dir = ensure_app_data_dir(app);
+  auto dir = shell::ensure_app_data_dir(app);
   if (!dir) return fail(dir.error());
   // Through a temporary file and a rename, so a crash mid-write never leaves half a file
   // for the other window's next poll.
@@ -18,7 +18,7 @@ Status save_app_settings(shell::AppHandle& app, const nlohmann::json& settings) 
 }
 
 Result<nlohmann::json> load_app_settings(shell::AppHandle& app) {
-  auto dir = ensure_app_data_dir(app);
+  auto dir = shell::ensure_app_data_dir(app);
   if (!dir) return fail(dir.error());
   const auto path = *dir / kSettingsFileName;
   struct stat info {};

@@ -8,7 +8,7 @@
 #include "common/file_io.h"
 #include "common/json_text.h"
 #include "common/utf8.h"
-#include "main/app_data_dir.h"
+#include "shell/app_data_dir.h"
 
 namespace kestu::commands {
 
@@ -41,7 +41,7 @@ Result<WindowPosition> parse_window_position(std::string_view text) {
 }
 
 Result<std::optional<WindowPosition>> read_window_position_file(shell::AppHandle& app) {
-  auto dir = ensure_app_data_dir(app);
+  auto dir = shell::ensure_app_data_dir(app);
   if (!dir) return fail(dir.error());
   const auto path = *dir / kWindowPositionFileName;
   struct stat info {};
@@ -55,7 +55,7 @@ Result<std::optional<WindowPosition>> read_window_position_file(shell::AppHandle
 }
 
 Status write_window_position_file(shell::AppHandle& app, WindowPosition position) {
-  auto dir = ensure_app_data_dir(app);
+  auto dir = shell::ensure_app_data_dir(app);
   if (!dir) return fail(dir.error());
   const std::string text =
       "{\"x\":" + std::to_string(position.x) + ",\"y\":" + std::to_string(position.y) + "}";

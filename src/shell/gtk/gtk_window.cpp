@@ -73,6 +73,7 @@ GtkShellWindow::GtkShellWindow(const WindowConfig& config, const WebViewShared& 
       always_on_top_(config.always_on_top),
       hooks_(std::move(hooks)) {
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  placement_.emplace(window_);
   if (shared.application != nullptr) gtk_window_set_application(window_, shared.application);
   gtk_window_set_title(window_, config.title.c_str());
   gtk_window_set_decorated(window_, config.decorations);
@@ -158,7 +159,7 @@ GtkShellWindow::GtkShellWindow(const WindowConfig& config, const WebViewShared& 
 }
 
 GtkShellWindow::~GtkShellWindow() {
-  stop_move_watch();
+  move_watch_.stop();
   if (content_manager_ != nullptr) {
     g_signal_handlers_disconnect_by_data(content_manager_, this);
   }
@@ -179,20 +180,13 @@ int GtkShellWindow::scale() const {
 
 Status GtkShellWindow::show() {
   if (!alive()) return gone();
-  if (hidden_at_ && !gtk_widget_get_visible(GTK_WIDGET(window_))) {
-    gtk_window_move(window_, hidden_at_->x, hidden_at_->y);
-    awaiting_map_ = true;
-  }
-  gtk_widget_show(GTK_WIDGET(window_));
+  placement_->show();
   return {};
 }
 
 Status GtkShellWindow::hide() {
   if (!alive()) return gone();
-  // Hidden again before the window manager placed it, it keeps the place it was being shown at.
-  if (auto frame = placed_frame()) hidden_at_ = GdkPoint{frame->x, frame->y};
-  gtk_widget_hide(GTK_WIDGET(window_));
-  awaiting_map_ = false;
+  placement_->hide();
   return {};
 }
 
@@ -232,21 +226,15 @@ Status GtkShellWindow::set_always_on_top(bool on) {
 Status GtkShellWindow::set_position(PhysicalPosition position) {
   if (!alive()) return gone();
   const int factor = scale();
-  move_to(physical_to_logical(position.x, factor), physical_to_logical(position.y, factor));
+  placement_->move_to(physical_to_logical(position.x, factor),
+                      physical_to_logical(position.y, factor));
   return {};
 }
 
 Status GtkShellWindow::set_logical_position(LogicalPosition position) {
   if (!alive()) return gone();
-  move_to(to_int(position.x), to_int(position.y));
+  placement_->move_to(to_int(position.x), to_int(position.y));
   return {};
-}
-
-void GtkShellWindow::move_to(int x, int y) {
-  if (hidden_at_ && (awaiting_map_ || !gtk_widget_get_mapped(GTK_WIDGET(window_)))) {
-    hidden_at_ = GdkPoint{x, y};
-  }
-  gtk_window_move(window_, x, y);
 }
 
 Status GtkShellWindow::set_size(LogicalSize size) {
@@ -284,41 +272,15 @@ Status GtkShellWindow::start_dragging() {
   }
   gtk_window_begin_move_drag(window_, static_cast<gint>(press.button), to_int(press.x_root),
                              to_int(press.y_root), press.time);
-  watch_move(press.button);
+  move_watch_.start(window_, press.button, [this](guint button) { move_ended(button); });
   return {};
 }
 
-// The window manager keeps the pointer to itself while it moves the window, so the page never
-// sees the button's release. The pointer's state is polled instead, and once the button is up
-// the page gets a release of its own, as it would after any other drag.
-void GtkShellWindow::watch_move(guint button) {
-  stop_move_watch();
-  move_button_ = button;
-  move_watch_ = g_timeout_add(50, on_move_watch, this);
-}
-
-void GtkShellWindow::stop_move_watch() {
-  if (move_watch_ != 0) g_source_remove(move_watch_);
-  move_watch_ = 0;
-}
-
-gboolean GtkShellWindow::on_move_watch(gpointer data) {
-  auto* self = static_cast<GtkShellWindow*>(data);
-  if (!self->alive()) {
-    self->move_watch_ = 0;
-    return G_SOURCE_REMOVE;
-  }
-  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(self->window_));
-  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
-  GdkModifierType state{};
-  gdk_device_get_state(pointer, gtk_widget_get_window(GTK_WIDGET(self->window_)), nullptr, &state);
-  const auto held = static_cast<guint>(GDK_BUTTON1_MASK) << (self->move_button_ - 1);
-  if ((static_cast<guint>(state) & held) != 0) return G_SOURCE_CONTINUE;
-  self->move_watch_ = 0;
-  const std::string button = std::to_string(self->move_button_ - 1);
-  (void)self->evaluate_script("window.dispatchEvent(new PointerEvent('pointerup', {button: " +
-                              button + ", isPrimary: true}));");
-  return G_SOURCE_REMOVE;
+// The page never sees the button's release that ends a move by the window manager; once the
+// button is up it gets a release of its own, as it would after any other drag.
+void GtkShellWindow::move_ended(guint button) {
+  (void)evaluate_script("window.dispatchEvent(new PointerEvent('pointerup', {button: " +
+                        std::to_string(button - 1) + ", isPrimary: true}));");
 }
 
 Status GtkShellWindow::toggle_maximize() {
@@ -386,8 +348,12 @@ Result<std::string> GtkShellWindow::theme() const {
 Result<PhysicalPosition> GtkShellWindow::outer_position() const {
   if (!alive()) return kestu::fail(kWindowClosed);
   const int factor = scale();
-  if (auto frame = placed_frame()) return PhysicalPosition{frame->x * factor, frame->y * factor};
-  if (hidden_at_) return PhysicalPosition{hidden_at_->x * factor, hidden_at_->y * factor};
+  if (auto frame = placement_->placed_frame()) {
+    return PhysicalPosition{frame->x * factor, frame->y * factor};
+  }
+  if (auto hidden_at = placement_->hidden_at()) {
+    return PhysicalPosition{hidden_at->x * factor, hidden_at->y * factor};
+  }
   int x = 0;
   int y = 0;
   gtk_window_get_position(window_, &x, &y);
@@ -397,7 +363,8 @@ Result<PhysicalPosition> GtkShellWindow::outer_position() const {
 Result<PhysicalPosition> GtkShellWindow::inner_position() const {
   if (!alive()) return kestu::fail(kWindowClosed);
   GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window_));
-  if (gdk_window == nullptr || !gtk_widget_get_mapped(GTK_WIDGET(window_)) || awaiting_map_) {
+  if (gdk_window == nullptr || !gtk_widget_get_mapped(GTK_WIDGET(window_)) ||
+      placement_->awaiting_map()) {
     return outer_position();
   }
   const int factor = scale();
@@ -410,24 +377,11 @@ Result<PhysicalPosition> GtkShellWindow::inner_position() const {
 Result<PhysicalSize> GtkShellWindow::outer_size() const {
   if (!alive()) return kestu::fail(kWindowClosed);
   const int factor = scale();
-  if (auto frame = mapped_frame()) {
+  if (auto frame = placement_->mapped_frame()) {
     return PhysicalSize{to_physical_size(frame->width, factor),
                         to_physical_size(frame->height, factor)};
   }
   return inner_size();
-}
-
-std::optional<GdkRectangle> GtkShellWindow::mapped_frame() const {
-  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window_));
-  if (gdk_window == nullptr || !gtk_widget_get_mapped(GTK_WIDGET(window_))) return std::nullopt;
-  GdkRectangle frame{};
-  gdk_window_get_frame_extents(gdk_window, &frame);
-  return frame;
-}
-
-std::optional<GdkRectangle> GtkShellWindow::placed_frame() const {
-  if (awaiting_map_) return std::nullopt;
-  return mapped_frame();
 }
 
 Result<PhysicalSize> GtkShellWindow::inner_size() const {
@@ -471,7 +425,7 @@ std::string GtkShellWindow::page_origin() const {
 }
 
 gboolean GtkShellWindow::on_map_event(GtkWidget*, GdkEvent*, gpointer data) {
-  static_cast<GtkShellWindow*>(data)->awaiting_map_ = false;
+  static_cast<GtkShellWindow*>(data)->placement_->mapped();
   return FALSE;
 }
 
@@ -484,7 +438,7 @@ gboolean GtkShellWindow::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
 
 void GtkShellWindow::on_destroy(GtkWidget*, gpointer data) {
   auto* self = static_cast<GtkShellWindow*>(data);
-  self->stop_move_watch();
+  self->move_watch_.stop();
   g_signal_handlers_disconnect_by_data(self->content_manager_, self);
   g_signal_handlers_disconnect_by_data(self->web_view_, self);
   g_signal_handlers_disconnect_by_data(self->window_, self);

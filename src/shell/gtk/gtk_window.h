@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "shell/backend.h"
+#include "shell/gtk/move_watch.h"
+#include "shell/gtk/window_placement.h"
 #include "shell/window.h"
 
 namespace shell::gtk {
@@ -80,15 +82,8 @@ class GtkShellWindow final : public Window {
 
   // Fixes the size of a window the user may not resize (see the constructor).
   void hold_size(int width, int height);
-  void move_to(int x, int y);
-  // The window's frame (logical pixels) while it is mapped; placed_frame() only once the window
-  // manager has placed it again after show(), before which its place reads as a stale one.
-  std::optional<GdkRectangle> mapped_frame() const;
-  std::optional<GdkRectangle> placed_frame() const;
   // Tells the page when a move by the window manager ends (see start_dragging).
-  void watch_move(guint button);
-  void stop_move_watch();
-  static gboolean on_move_watch(gpointer self);
+  void move_ended(guint button);
 
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean on_map_event(GtkWidget*, GdkEvent*, gpointer self);
@@ -118,14 +113,8 @@ class GtkShellWindow final : public Window {
   WebKitUserContentManager* content_manager_ = nullptr;  // our own reference
   WindowHooks hooks_;
   std::optional<ButtonPress> last_press_;
-  // Where the window was (logical pixels) when it was last hidden, or moved to while hidden: GTK
-  // answers (0, 0) for a hidden window that the window manager had moved.
-  std::optional<GdkPoint> hidden_at_;
-  // Shown again but not yet mapped by the window manager: until then GTK reads the place of a
-  // frame that is not yet where the window is going, often (0, 0), so the place asked for stands.
-  bool awaiting_map_ = false;
-  guint move_watch_ = 0;  // timeout source while a window-manager move is under way
-  guint move_button_ = GDK_BUTTON_PRIMARY;
+  std::optional<WindowPlacement> placement_;  // set once the window exists
+  MoveWatch move_watch_;
 };
 
 }  // namespace shell::gtk

@@ -1,4 +1,4 @@
-#include "main/app_data_dir.h"
+#include "shell/app_data_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -31,13 +31,13 @@ class AppDataDir : public ::testing::Test {
 TEST_F(AppDataDir, CreatesMissingFolderWithParentsAndKeepsExistingOne) {
   const fs::path dir = root_ / "a" / "b" / "com.kestu.desktop-display";
   FolderOnlyApp app(dir);
-  auto made = kestu::ensure_app_data_dir(app);
+  auto made = shell::ensure_app_data_dir(app);
   ASSERT_TRUE(made) << made.error();
   EXPECT_EQ(*made, dir);
   EXPECT_TRUE(fs::is_directory(dir));
 
   std::ofstream(dir / "keep.txt") << "x";
-  ASSERT_TRUE(kestu::ensure_app_data_dir(app));
+  ASSERT_TRUE(shell::ensure_app_data_dir(app));
   EXPECT_TRUE(fs::exists(dir / "keep.txt"));
 }
 
@@ -45,7 +45,7 @@ TEST_F(AppDataDir, FileInThePlaceIsLeftForTheNextOperationToReport) {
   const fs::path dir = root_ / "occupied";
   std::ofstream(dir) << "not a folder";
   FolderOnlyApp app(dir);
-  auto made = kestu::ensure_app_data_dir(app);
+  auto made = shell::ensure_app_data_dir(app);
   ASSERT_TRUE(made);
   EXPECT_EQ(*made, dir);
   EXPECT_TRUE(fs::is_regular_file(dir));
@@ -53,11 +53,11 @@ TEST_F(AppDataDir, FileInThePlaceIsLeftForTheNextOperationToReport) {
 
 TEST_F(AppDataDir, ResolverAndCreationFailuresAreReportedAsText) {
   FolderOnlyApp unresolved(kestu::fail("unknown path"));
-  EXPECT_EQ(kestu::ensure_app_data_dir(unresolved).error(), "unknown path");
+  EXPECT_EQ(shell::ensure_app_data_dir(unresolved).error(), "unknown path");
 
   std::ofstream(root_ / "file") << "x";
   FolderOnlyApp below_file(root_ / "file" / "sub");
-  auto made = kestu::ensure_app_data_dir(below_file);
+  auto made = shell::ensure_app_data_dir(below_file);
   ASSERT_FALSE(made);
   EXPECT_NE(made.error().find("os error 20"), std::string::npos) << made.error();
 }

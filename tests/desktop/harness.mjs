@@ -6,12 +6,13 @@
 // Adding a journey: create tests/desktop/journey-<name>.mjs (CMake picks it up as the CTest test
 // desktop_<name>, label "desktop") holding
 //
-//   import { journey } from "./lib.mjs";
+//   import { journey } from "./harness.mjs";
+//   import { waitFor } from "./support.mjs";
 //   journey("what the user does", async (desk) => {
 //     const app = await desk.launch();              // starts vellicor, waits for both pages
 //     const pet = await desk.geometry("pet");       // {x, y, width, height, workArea}
 //     await desk.xdo("mousemove", pet.x + 10, pet.y + 10, "click", 1);
-//     await desk.waitFor(async () => (await desk.state("pet")).store.currentPet, "a figure");
+//     await waitFor(async () => (await desk.state("pet")).store.currentPet, "a figure");
 //     await desk.quit(app);                         // exit_app, status 0
 //   });
 //
@@ -25,70 +26,27 @@
 // {tray: true} adds a system tray (trayer) with the application's icon (desk.trayWindow(),
 // desk.menus()).
 //
+// Modules: harness.mjs (this: the desktop, the application, journey), support.mjs (waitFor,
+// assert, note, sleep), probe-server.mjs, screenshots.mjs, vnc-layout.mjs (several monitors).
+//
 // Run one alone: ctest --test-dir build -R desktop_<name> --output-on-failure
 // (or: node tests/desktop/journey-<name>.mjs build/src/vellicor). A failing run keeps its work
 // folder (screenshots, application logs) and prints where it is.
 //
 // The helpers poll for states (waitFor) instead of sleeping: the machine may be busy.
-import { spawn, execFile } from "node:child_process";
+import { spawn } from "node:child_process";
 import { once } from "node:events";
 import fs from "node:fs";
-import http from "node:http";
-import net from "node:net";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { ProbeServer } from "./probe-server.mjs";
+import { keepScreenshots, takeScreenshot } from "./screenshots.mjs";
+import { assert, note, readLine, run, screen, sleep, waitFor } from "./support.mjs";
+import { setVncLayout } from "./vnc-layout.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const appPath = path.resolve(process.argv[2] ?? "build/src/vellicor");
-
-/** Screen of every session, in pixels. */
-export const screen = { width: 1920, height: 1080 };
-
-const begun = Date.now();
-/** A line of progress with the seconds since the journey began (shown by ctest --output-on-failure). */
-export function note(text) {
-  console.log(`[${((Date.now() - begun) / 1000).toFixed(1)} s] ${text}`);
-}
-
-/** Waits; with unref the timer alone does not keep the journey's process alive. */
-export const sleep = (ms, { unref = false } = {}) =>
-  new Promise((resolve) => {
-    const timer = setTimeout(resolve, ms);
-    if (unref) timer.unref();
-  });
-
-function run(command, args, env, { input } = {}) {
-  return new Promise((resolve, reject) => {
-    const child = execFile(command, args, { env, maxBuffer: 64 << 20 }, (error, stdout, stderr) => {
-      if (error) reject(new Error(`${command} ${args.join(" ")}: ${stderr || error.message}`));
-      else resolve(stdout);
-    });
-    if (input !== undefined) child.stdin.end(input);
-  });
-}
-
-/** Calls check until it gives a truthy value (returned), or fails after the timeout. */
-export async function waitFor(check, what, { timeout = 60000, interval = 200 } = {}) {
-  const end = Date.now() + timeout;
-  let last;
-  for (;;) {
-    try {
-      const value = await check();
-      if (value) return value;
-    } catch (error) {
-      last = error;
-    }
-    if (Date.now() > end) {
-      throw new Error(`timed out waiting for ${what}${last ? ` (last error: ${last.message})` : ""}`);
-    }
-    await sleep(interval);
-  }
-}
-
-export function assert(condition, message) {
-  if (!condition) throw new Error(message);
-}
 
 /**
  * Presses at (x, y), moves by (dx, dy) in steps as a hand does, and releases at once (for a window
@@ -101,154 +59,6 @@ export async function dragBy(desk, x, y, dx, dy, steps = 12) {
     await desk.xdo("mousemove", Math.round(x + (dx * i) / steps), Math.round(y + (dy * i) / steps));
   }
   await desk.xdo("mouseup", 1);
-}
-
-/** The suite's end of the probe's channel: requests queued per window, answers matched by id. */
-class ProbeServer {
-  constructor() {
-    this.queues = new Map();
-    this.waiting = new Map();
-    this.pending = new Map();
-    this.hellos = [];
-    this.nextId = 1;
-    this.server = http.createServer((req, res) => this.handle(req, res));
-  }
-
-  async start() {
-    this.server.listen(0, "127.0.0.1");
-    await once(this.server, "listening");
-    this.url = `http://127.0.0.1:${this.server.address().port}`;
-  }
-
-  handle(req, res) {
-    const url = new URL(req.url, this.url);
-    const kind = url.searchParams.get("window") ?? "";
-    res.setHeader("Access-Control-Allow-Origin", "*");
-    res.setHeader("Content-Type", "application/json");
-    if (req.method === "GET" && url.pathname === "/requests") {
-      const queue = this.queues.get(kind) ?? [];
-      if (queue.length > 0) return this.flush(kind, res);
-      // Held up to half a second so that a new request goes out at once.
-      const timer = setTimeout(() => this.flush(kind, res), 500);
-      this.waiting.set(kind, { res, timer });
-      return undefined;
-    }
-    let body = "";
-    req.on("data", (chunk) => (body += chunk));
-    req.on("end", () => {
-      res.end("null");
-      const message = body ? JSON.parse(body) : {};
-      if (url.pathname === "/hello") this.hellos.push({ kind, ...message });
-      if (url.pathname === "/answer") {
-        const entry = this.pending.get(message.id);
-        if (!entry) return;
-        this.pending.delete(message.id);
-        clearTimeout(entry.timer);
-        if (message.ok) entry.resolve(message.value);
-        else entry.reject(new Error(`${kind}: ${message.error}`));
-      }
-    });
-    return undefined;
-  }
-
-  flush(kind, res) {
-    const held = this.waiting.get(kind);
-    if (held?.res === res) {
-      clearTimeout(held.timer);
-      this.waiting.delete(kind);
-    }
-    const queue = this.queues.get(kind) ?? [];
-    this.queues.set(kind, []);
-    res.end(JSON.stringify(queue));
-  }
-
-  request(kind, request, timeout = 20000) {
-    const id = this.nextId++;
-    return new Promise((resolve, reject) => {
-      const timer = setTimeout(() => {
-        this.pending.delete(id);
-        reject(new Error(`no answer from the ${kind} window to ${JSON.stringify(request)}`));
-      }, timeout);
-      this.pending.set(id, { resolve, reject, timer });
-      const queue = this.queues.get(kind) ?? [];
-      queue.push({ id, ...request });
-      this.queues.set(kind, queue);
-      const held = this.waiting.get(kind);
-      if (held) this.flush(kind, held.res);
-    });
-  }
-
-  forget() {
-    this.hellos = [];
-    for (const [kind, held] of this.waiting) this.flush(kind, held.res);
-  }
-
-  close() {
-    this.server.closeAllConnections?.();
-    this.server.close();
-  }
-}
-
-async function readLine(stream) {
-  let text = "";
-  for await (const chunk of stream) {
-    text += chunk;
-    if (text.includes("\n")) break;
-  }
-  return text.trim();
-}
-
-/**
- * Lays the screen out as several monitors: a VNC client's SetDesktopSize request to Xvnc, which
- * gives each screen of the layout a RandR output of its own (GDK then lists them as monitors).
- */
-async function setVncLayout(socketPath, monitors) {
-  await waitFor(() => fs.existsSync(socketPath), "the VNC server's socket");
-  const socket = net.createConnection(socketPath);
-  let buffer = Buffer.alloc(0);
-  let wake = () => undefined;
-  socket.on("data", (chunk) => {
-    buffer = Buffer.concat([buffer, chunk]);
-    wake();
-  });
-  const read = async (n) => {
-    while (buffer.length < n) await new Promise((resolve) => (wake = resolve));
-    const head = buffer.subarray(0, n);
-    buffer = buffer.subarray(n);
-    return head;
-  };
-  await read(12); // protocol version
-  socket.write("RFB 003.008\n");
-  const types = await read(1);
-  await read(types[0]);
-  socket.write(Buffer.from([1])); // security: none
-  assert((await read(4)).readUInt32BE(0) === 0, "the VNC server refused the connection");
-  socket.write(Buffer.from([1])); // shared
-  const init = await read(24);
-  await read(init.readUInt32BE(20));
-  const width = Math.max(...monitors.map((m) => m.x + m.width));
-  const height = Math.max(...monitors.map((m) => m.y + m.height));
-  const message = Buffer.alloc(8 + 16 * monitors.length);
-  message.writeUInt8(251, 0); // SetDesktopSize
-  message.writeUInt16BE(width, 2);
-  message.writeUInt16BE(height, 4);
-  message.writeUInt8(monitors.length, 6);
-  monitors.forEach((m, i) => {
-    const at = 8 + 16 * i;
-    message.writeUInt32BE(i + 1, at);
-    message.writeUInt16BE(m.x, at + 4);
-    message.writeUInt16BE(m.y, at + 6);
-    message.writeUInt16BE(m.width, at + 8);
-    message.writeUInt16BE(m.height, at + 10);
-  });
-  // The server answers a layout with an ExtendedDesktopSize update, which the client must accept.
-  const encodings = Buffer.alloc(8);
-  encodings.writeUInt8(2, 0); // SetEncodings
-  encodings.writeUInt16BE(1, 2);
-  encodings.writeInt32BE(-308, 4); // ExtendedDesktopSize
-  socket.write(encodings);
-  socket.write(message);
-  return socket;
 }
 
 /** One X display with window manager and compositor, a D-Bus session and fresh XDG folders. */
@@ -618,47 +428,14 @@ export class Desktop {
    * A screenshot of the whole screen as raw RGB (kept in the work folder; a failing journey turns
    * them into PNG files): {width, height, pixel(x, y), differingFraction(rect, color)}.
    */
-  async screenshot(name = "shot") {
-    const { width, height } = this.screenSize;
+  screenshot(name = "shot") {
     const file = path.join(this.work, `${String(++this.shots).padStart(2, "0")}-${name}.rgb`);
-    await run("import", ["-window", "root", "-depth", "8", `rgb:${file}`], this.env);
-    const data = fs.readFileSync(file);
-    assert(data.length === width * height * 3, `the screenshot ${file} is not ${width}x${height}`);
-    const background = this.background;
-    const pixel = (x, y) => {
-      const at = (Math.round(y) * width + Math.round(x)) * 3;
-      return [data[at], data[at + 1], data[at + 2]];
-    };
-    return {
-      file,
-      width,
-      height,
-      pixel,
-      /** Fraction of the rectangle's pixels that differ clearly (over 8 %) from the colour. */
-      differingFraction({ x, y, width: w, height: h }, color = background) {
-        let differing = 0;
-        let all = 0;
-        for (let row = Math.round(y); row < Math.round(y + h); row++) {
-          for (let col = Math.round(x); col < Math.round(x + w); col++) {
-            const p = pixel(col, row);
-            const distance = Math.max(...p.map((v, i) => Math.abs(v - color[i])));
-            if (distance > 20) differing++;
-            all++;
-          }
-        }
-        return all === 0 ? 0 : differing / all;
-      },
-    };
+    return takeScreenshot(file, this.screenSize, this.env, this.background);
   }
 
   /** Turns the kept raw screenshots into PNG files to look at. */
-  async keepScreenshots() {
-    const { width, height } = this.screenSize;
-    for (const file of fs.readdirSync(this.work).filter((f) => f.endsWith(".rgb"))) {
-      const raw = path.join(this.work, file);
-      await run("convert", ["-size", `${width}x${height}`, "-depth", "8", `rgb:${raw}`, raw.replace(/\.rgb$/, ".png")], this.env).catch(() => undefined);
-      fs.rmSync(raw);
-    }
+  keepScreenshots() {
+    return keepScreenshots(this.work, this.screenSize, this.env);
   }
 
   /** Ends the application as its quit item does (exit_app) and expects status 0. */

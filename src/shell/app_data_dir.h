@@ -5,9 +5,9 @@
 #include "common/result.h"
 #include "shell/app_handle.h"
 
-namespace kestu {
+namespace shell {
 
 // Resolves the app data directory and creates it (with its parents) when it is missing.
-Result<std::filesystem::path> ensure_app_data_dir(shell::AppHandle& app);
+Result<std::filesystem::path> ensure_app_data_dir(AppHandle& app);
 
-}  // namespace kestu
+}  // namespace shell

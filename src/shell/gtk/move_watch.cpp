@@ -1,0 +1,38 @@
+#include "shell/gtk/move_watch.h"
+
+#include <utility>
+
+namespace shell::gtk {
+
+// The window manager keeps the pointer to itself while it moves the window, so the window never
+// sees the button's release: the pointer's state is polled instead.
+void MoveWatch::start(GtkWindow* window, guint button, std::function<void(guint)> on_end) {
+  stop();
+  window_ = window;
+  button_ = button;
+  on_end_ = std::move(on_end);
+  source_ = g_timeout_add(50, on_tick, this);
+}
+
+void MoveWatch::stop() {
+  if (source_ != 0) g_source_remove(source_);
+  source_ = 0;
+}
+
+gboolean MoveWatch::on_tick(gpointer data) {
+  auto* self = static_cast<MoveWatch*>(data);
+  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(self->window_));
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+  GdkModifierType state{};
+  gdk_device_get_state(pointer, gtk_widget_get_window(GTK_WIDGET(self->window_)), nullptr, &state);
+  const auto held = static_cast<guint>(GDK_BUTTON1_MASK) << (self->button_ - 1);
+  if ((static_cast<guint>(state) & held) != 0) return G_SOURCE_CONTINUE;
+  self->source_ = 0;
+  // The callback may start a new watch or drop this one's owner: it runs last.
+  const guint button = self->button_;
+  auto on_end = std::move(self->on_end_);
+  if (on_end) on_end(button);
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace shell::gtk

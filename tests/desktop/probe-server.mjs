@@ -1,0 +1,90 @@
+// The suite's end of the probe's channel (see probe.js): an HTTP server on the loopback that each
+// page polls for requests and answers.
+import { once } from "node:events";
+import http from "node:http";
+
+/** The suite's end of the probe's channel: requests queued per window, answers matched by id. */
+export class ProbeServer {
+  constructor() {
+    this.queues = new Map();
+    this.waiting = new Map();
+    this.pending = new Map();
+    this.hellos = [];
+    this.nextId = 1;
+    this.server = http.createServer((req, res) => this.handle(req, res));
+  }
+
+  async start() {
+    this.server.listen(0, "127.0.0.1");
+    await once(this.server, "listening");
+    this.url = `http://127.0.0.1:${this.server.address().port}`;
+  }
+
+  handle(req, res) {
+    const url = new URL(req.url, this.url);
+    const kind = url.searchParams.get("window") ?? "";
+    res.setHeader("Access-Control-Allow-Origin", "*");
+    res.setHeader("Content-Type", "application/json");
+    if (req.method === "GET" && url.pathname === "/requests") {
+      const queue = this.queues.get(kind) ?? [];
+      if (queue.length > 0) return this.flush(kind, res);
+      // Held up to half a second so that a new request goes out at once.
+      const timer = setTimeout(() => this.flush(kind, res), 500);
+      this.waiting.set(kind, { res, timer });
+      return undefined;
+    }
+    let body = "";
+    req.on("data", (chunk) => (body += chunk));
+    req.on("end", () => {
+      res.end("null");
+      const message = body ? JSON.parse(body) : {};
+      if (url.pathname === "/hello") this.hellos.push({ kind, ...message });
+      if (url.pathname === "/answer") {
+        const entry = this.pending.get(message.id);
+        if (!entry) return;
+        this.pending.delete(message.id);
+        clearTimeout(entry.timer);
+        if (message.ok) entry.resolve(message.value);
+        else entry.reject(new Error(`${kind}: ${message.error}`));
+      }
+    });
+    return undefined;
+  }
+
+  flush(kind, res) {
+    const held = this.waiting.get(kind);
+    if (held?.res === res) {
+      clearTimeout(held.timer);
+      this.waiting.delete(kind);
+    }
+    const queue = this.queues.get(kind) ?? [];
+    this.queues.set(kind, []);
+    res.end(JSON.stringify(queue));
+  }
+
+  request(kind, request, timeout = 20000) {
+    const id = this.nextId++;
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => {
+        this.pending.delete(id);
+        reject(new Error(`no answer from the ${kind} window to ${JSON.stringify(request)}`));
+      }, timeout);
+      this.pending.set(id, { resolve, reject, timer });
+      const queue = this.queues.get(kind) ?? [];
+      queue.push({ id, ...request });
+      this.queues.set(kind, queue);
+      const held = this.waiting.get(kind);
+      if (held) this.flush(kind, held.res);
+    });
+  }
+
+  forget() {
+    this.hellos = [];
+    for (const [kind, held] of this.waiting) this.flush(kind, held.res);
+  }
+
+  close() {
+    this.server.closeAllConnections?.();
+    this.server.close();
+  }
+}
