@@ -174,7 +174,7 @@ function hair(kit, head, look) {
   const band = kit.mat("Sash", look.sash, { rough: 0.7 });
   if (look.hat === "straw") {
     const straw = kit.mat("Straw", "#D8B477", { rough: 0.9 });
-    kit.cone(head, straw, 0.36, 0.17, {
+    kit.cone(head, straw, 0.27, 0.16, {
       p: [0, 0.2, 0],
       radial: kit.seg(28, 10),
       r: [-0.08, 0, 0],
@@ -335,7 +335,7 @@ function carry(kit, look, parts) {
   if (look.carry === "pole") {
     // Fishing-rod style pole from the right hand, lantern hanging at the tip.
     const hand = handOf(right);
-    const tip = [hand[0] - 0.18, hand[1] + 0.52, hand[2] + 0.2];
+    const tip = [hand[0] + 0.01, hand[1] + 0.24, hand[2] + 0.26];
     const g = kit.attach(right, "Pole", hand);
     kit.rod(
       g,
@@ -355,7 +355,7 @@ function carry(kit, look, parts) {
     const hang = kit.group(g, "LanternHang", {
       p: [tip[0] - hand[0], tip[1] - hand[1] - 0.09, tip[2] - hand[2]],
     });
-    lantern(kit, hang, "Lantern", { r: 0.1 });
+    lantern(kit, hang, "Lantern", { r: 0.085 });
   } else if (look.carry === "front") {
     // Both hands hold the handle of a round lantern in front of the robe.
     const mid = [

@@ -149,7 +149,7 @@ function topper(kit, head, look) {
     });
   }
   if (look.top === "sparkle") {
-    kit.puffy(head, glow, sparkleShape(0.12), 0.076, { p: [0, 0.3, 0] });
+    kit.puffy(head, glow, sparkleShape(0.1), 0.07, { p: [0, 0.25, 0] });
   } else if (look.top === "twins") {
     for (const side of [-1, 1]) {
       kit.puffy(head, glow, sparkleShape(0.08), 0.058, {

@@ -25,6 +25,9 @@ function skinOf(accent) {
 }
 
 const HEAD_Y = 0.46;
+// The curls reach less far sideways than forwards and back, so that a vorrith is no wider than
+// a showcase slot leaves room for.
+const SIDE_REACH = 0.66;
 
 function tentacle(kit, parent, material, angle, raised) {
   // Path in (outward distance, height); the tip curls up and sideways.
@@ -48,7 +51,7 @@ function tentacle(kit, parent, material, angle, raised) {
       ];
   const points = path.map(([rho, y], i) => {
     const a = angle + (i / (path.length - 1)) * 0.35;
-    return [Math.sin(a) * rho, y, Math.cos(a) * rho];
+    return [Math.sin(a) * rho * SIDE_REACH, y, Math.cos(a) * rho];
   });
   return kit.tube(parent, material, points, (t) => 0.072 * (1 - t) ** 0.8 + 0.012, {
     tubular: kit.seg(raised ? 16 : 18, 8),
@@ -236,7 +239,9 @@ export function buildVorrith(id, detail = 1) {
       const arm = kit.group(body, "Wave");
       tentacle(kit, arm, skin, angle, true);
       const a = angle + 0.35;
-      waveTip = kit.group(arm, "WaveTip", { p: [Math.sin(a) * 0.3, 0.64, Math.cos(a) * 0.3] });
+      waveTip = kit.group(arm, "WaveTip", {
+        p: [Math.sin(a) * 0.3 * SIDE_REACH, 0.64, Math.cos(a) * 0.3],
+      });
     } else {
       tentacle(kit, body, skin, angle, false);
       // Two suckers along the top of each front-facing curl.
@@ -247,7 +252,7 @@ export function buildVorrith(id, detail = 1) {
         ]) {
           const a = angle + da;
           kit.sphere(body, sucker, 0.014, {
-            p: [Math.sin(a) * rho, y, Math.cos(a) * rho],
+            p: [Math.sin(a) * rho * SIDE_REACH, y, Math.cos(a) * rho],
             s: [1, 0.5, 1],
           });
         }

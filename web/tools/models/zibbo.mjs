@@ -13,7 +13,7 @@ const FACE = "#E9FBFF";
 export const ZIBBO = {
   "zibbo-01": {
     accent: "#F47C32",
-    right: [0, 0, 1.15],
+    right: [0, 0, 0.5],
     left: [0, 0, 0.45],
     prop: "flag",
     topper: "ball",
@@ -35,13 +35,13 @@ export const ZIBBO = {
   "zibbo-04": {
     accent: "#6FADEB",
     right: [0, 0, 0.35],
-    left: [0, 0, 2.3],
+    left: [0, 0, 0.9],
     prop: "rocket",
     topper: "ball",
   },
   "zibbo-05": {
     accent: "#3C3E42",
-    right: [-0.3, 0, 1.9],
+    right: [-0.3, 0, 1.35],
     left: [0, 0, 0.42],
     prop: "wand",
     topper: "heart",
@@ -76,21 +76,26 @@ function arm(kit, parent, side, [forward, twist, outward], look) {
   return g;
 }
 
+// A short stalk: a thin part reaching far above the helmet would make the display size the
+// figure by its body alone and let the topper leave the window.
+const STALK = 0.1;
+
 function topper(kit, head, look) {
   const g = kit.group(head, "Antenna", { p: [0.09, 0.3, 0], r: [0, 0, -0.28] });
-  kit.cylinder(g, kit.mat("Metal", GREY, { rough: 0.35, metal: 0.4 }), 0.011, 0.014, 0.16, {
-    p: [0, 0.08, 0],
+  kit.cylinder(g, kit.mat("Metal", GREY, { rough: 0.35, metal: 0.4 }), 0.011, 0.014, STALK, {
+    p: [0, STALK / 2, 0],
   });
   const glow = kit.mat("Beacon", look.beacon, { rough: 0.4, emissive: look.beacon, glow: 0.55 });
+  const top = STALK + 0.04;
   if (look.topper === "star") {
-    kit.puffy(g, glow, starShape(5, 0.065, 0.48), 0.046, { p: [0, 0.2, 0] });
+    kit.puffy(g, glow, starShape(5, 0.06, 0.48), 0.046, { p: [0, top, 0] });
   } else if (look.topper === "heart") {
-    kit.puffy(g, glow, heartShape(0.11), 0.048, { p: [0, 0.2, 0] });
+    kit.puffy(g, glow, heartShape(0.11), 0.048, { p: [0, top, 0] });
   } else if (look.topper === "ring") {
-    kit.torus(g, glow, 0.045, 0.013, { p: [0, 0.2, 0], r: [0.3, 0, 0] });
-    kit.sphere(g, glow, 0.02, { p: [0, 0.2, 0] });
+    kit.torus(g, glow, 0.045, 0.013, { p: [0, top, 0], r: [0.3, 0, 0] });
+    kit.sphere(g, glow, 0.02, { p: [0, top, 0] });
   } else {
-    kit.sphere(g, glow, 0.04, { p: [0, 0.19, 0] });
+    kit.sphere(g, glow, 0.04, { p: [0, top - 0.01, 0] });
   }
 }
 
@@ -219,20 +224,20 @@ function prop(kit, look, arms) {
   const gold = kit.mat("PropGold", "#FFD25A", { rough: 0.4, emissive: "#FFC93C", glow: 0.45 });
   if (look.prop === "flag") {
     const h = hand(arms.right);
-    kit.cylinder(h, kit.mat("Metal", GREY, { rough: 0.35, metal: 0.4 }), 0.012, 0.012, 0.62, {
-      p: [0, 0.17, 0],
+    kit.cylinder(h, kit.mat("Metal", GREY, { rough: 0.35, metal: 0.4 }), 0.012, 0.012, 0.44, {
+      p: [0, 0.08, 0],
     });
-    kit.sphere(h, gold, 0.024, { p: [0, 0.49, 0] });
+    kit.sphere(h, gold, 0.024, { p: [0, 0.31, 0] });
     const flag = new THREE.Shape();
     flag.moveTo(0, 0);
-    flag.lineTo(-0.22, -0.06);
+    flag.lineTo(-0.14, -0.06);
     flag.lineTo(0, -0.14);
     flag.closePath();
     kit.extrude(h, kit.mat("Flag", look.accent, { rough: 0.7 }), flag, 0.008, {
-      p: [-0.012, 0.47, 0],
+      p: [-0.012, 0.29, 0],
       bevel: 0.004,
     });
-    kit.puffy(h, cream, starShape(5, 0.028, 0.45), 0.01, { p: [-0.07, 0.405, 0.009] });
+    kit.puffy(h, cream, starShape(5, 0.024, 0.45), 0.01, { p: [-0.055, 0.225, 0.009] });
   } else if (look.prop === "planet") {
     const planet = kit.group(arms.body, "Planet", { p: [0, 0.3, 0.31] });
     kit.sphere(planet, kit.mat("PlanetSkin", "#F6B26B", { rough: 0.6 }), 0.105);
@@ -241,7 +246,7 @@ function prop(kit, look, arms) {
     });
     kit.torus(planet, cream, 0.165, 0.014, { r: [Math.PI / 2 + 0.35, 0.25, 0], s: [1, 1, 0.25] });
   } else if (look.prop === "rocket") {
-    const h = hand(arms.left, -0.35);
+    const h = hand(arms.left, -0.08);
     const rocket = kit.group(h, "Rocket", { p: [0, 0.12, 0] });
     kit.capsule(rocket, cream, 0.05, 0.12, { p: [0, 0, 0] });
     kit.cone(rocket, red, 0.052, 0.09, { p: [0, 0.13, 0], radial: kit.seg(16, 8) });
@@ -268,11 +273,11 @@ function prop(kit, look, arms) {
       radial: kit.seg(12, 6),
     });
   } else if (look.prop === "wand") {
-    const h = hand(arms.right, 0.45);
-    kit.cylinder(h, kit.mat("Wand", "#F3E6C8", { rough: 0.5 }), 0.011, 0.011, 0.26, {
-      p: [0, 0.09, 0],
+    const h = hand(arms.right, 0.05);
+    kit.cylinder(h, kit.mat("Wand", "#F3E6C8", { rough: 0.5 }), 0.011, 0.011, 0.18, {
+      p: [0, 0.05, 0],
     });
-    kit.puffy(h, gold, starShape(5, 0.095, 0.47), 0.058, { p: [0, 0.27, 0] });
+    kit.puffy(h, gold, starShape(5, 0.064, 0.47), 0.046, { p: [0, 0.18, 0] });
   } else if (look.prop === "moon") {
     const moon = kit.group(arms.body, "Moon", { p: [0, 0.28, 0.29], r: [0, 0, -0.5] });
     const pale = kit.mat("MoonPillow", "#EAF0FB", { rough: 0.85 });
