@@ -77,8 +77,8 @@ std::vector<ChunkShape> chunk_shapes() {
          for (std::size_t p = 0; p < 8; ++p) {
            const std::string a = std::to_string((i + p) % 60);
            if (p > 0) mesh += ',';
-           mesh += R"({"attributes":{"POSITION":)" + a + R"(,"NORMAL":)" + a +
-                   R"(,"TEXCOORD_0":)" + a + R"(},"indices":)" + a + R"(,"material":0,"mode":4})";
+           mesh += R"({"attributes":{"POSITION":)" + a + R"(,"NORMAL":)" + a + R"(,"TEXCOORD_0":)" +
+                   a + R"(},"indices":)" + a + R"(,"material":0,"mode":4})";
          }
          return mesh + "]}";
        },
@@ -182,10 +182,10 @@ int main() {
       const bool small_enough = f.inspect_mib <= bound_mib;
       met = met && fast_enough && small_enough;
       std::printf("%-16s %8.2f %8.1f /%8.1f %8.1f /%8.1f %5.3f%s/%5.3f %11.1f%s %10.1f %10.1f\n",
-                  shape.name, static_cast<double>(size) / 1e6, f.inspect_cpu_ms,
-                  f.inspect_wall_ms, f.loads_cpu_ms, f.loads_wall_ms, cpu_ratio,
-                  fast_enough ? " " : "!", f.inspect_wall_ms / f.loads_wall_ms, f.inspect_mib,
-                  small_enough ? " " : "!", bound_mib, f.loads_mib);
+                  shape.name, static_cast<double>(size) / 1e6, f.inspect_cpu_ms, f.inspect_wall_ms,
+                  f.loads_cpu_ms, f.loads_wall_ms, cpu_ratio, fast_enough ? " " : "!",
+                  f.inspect_wall_ms / f.loads_wall_ms, f.inspect_mib, small_enough ? " " : "!",
+                  bound_mib, f.loads_mib);
       std::fflush(stdout);
     }
   }

@@ -4,8 +4,8 @@
 //   bench_glb_inspect_child <file>
 // It links only what the inspection needs, so its resident set is the inspection's own.
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "commands/custom_figures/glb_inspect.h"

@@ -32,8 +32,8 @@ class FastWalk {
     bool read = false;
     if (type == ondemand::json_type::object) {
       ondemand::object object;
-      read = document.get_object().get(object) == simdjson::SUCCESS &&
-             walk_object(object, &shape, 1);
+      read =
+          document.get_object().get(object) == simdjson::SUCCESS && walk_object(object, &shape, 1);
     } else if (type == ondemand::json_type::array) {
       ondemand::array array;
       read = document.get_array().get(array) == simdjson::SUCCESS && walk_array(array, &shape, 1);

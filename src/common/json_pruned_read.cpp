@@ -1,9 +1,7 @@
 #include "common/json_pruned_read.h"
 
-#include <optional>
-
 #include "common/json_fast_read.h"
-#include "common/json_text.h"
+#include "common/json_sax.h"
 
 namespace kestu {
 
@@ -13,23 +11,10 @@ using nlohmann::json;
 
 // Turns the event reader's events into pruned reports, refusing nesting deeper than the limit
 // in reported and unreported values alike. Only the open containers are kept.
-class PrunedEvents {
+class PrunedEvents : public JsonSaxEvents<PrunedEvents> {
  public:
   PrunedEvents(const JsonShape& shape, int max_depth, JsonPrunedSink& sink)
       : root_(shape), max_depth_(max_depth), sink_(sink) {}
-
-  bool null() { return scalar(nullptr); }
-  bool boolean(bool value) { return scalar(value); }
-  bool number_integer(json::number_integer_t value) { return scalar(value); }
-  bool number_unsigned(json::number_unsigned_t value) { return scalar(value); }
-  bool number_float(json::number_float_t value, const json::string_t&) { return scalar(value); }
-  bool string(json::string_t& value) { return scalar(std::move(value)); }
-  bool binary(json::binary_t& value) { return scalar(json::binary(std::move(value))); }
-
-  bool start_object(std::size_t) { return open(JsonShape::Kind::object); }
-  bool start_array(std::size_t) { return open(JsonShape::Kind::array); }
-  bool end_object() { return close(); }
-  bool end_array() { return close(); }
 
   bool key(json::string_t& name) {
     const Frame& frame = open_.back();
@@ -42,34 +27,6 @@ class PrunedEvents {
     return true;
   }
 
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
-    error_ = json_error_text(error);
-    return false;
-  }
-
-  const std::optional<std::string>& error() const { return error_; }
-
- private:
-  struct Frame {
-    const JsonShape* shape;  // null when the container is not reported
-    bool is_array;
-    bool counting = false;  // an array whose items are only counted
-    std::uint64_t items = 0;
-  };
-
-  // The shape of the value the reader stands at; null when it is not reported. Counts it when
-  // it is an item of a counted array.
-  const JsonShape* arrive() {
-    if (open_.empty()) return &root_;
-    Frame& frame = open_.back();
-    if (!frame.is_array) return next_;
-    if (frame.counting) {
-      ++frame.items;
-      return nullptr;
-    }
-    return frame.shape == nullptr ? nullptr : &frame.shape->item.front();
-  }
-
   bool scalar(json value) {
     const JsonShape* shape = arrive();
     if (shape == nullptr) return true;
@@ -77,19 +34,19 @@ class PrunedEvents {
     return true;
   }
 
-  bool open(JsonShape::Kind kind) {
+  bool open(bool is_array) {
     if (open_.size() >= static_cast<std::size_t>(max_depth_)) {
-      error_ = "recursion limit exceeded";
-      return false;
+      return refuse("recursion limit exceeded");
     }
+    const auto kind = is_array ? JsonShape::Kind::array : JsonShape::Kind::object;
     const JsonShape* shape = arrive();
-    Frame frame{nullptr, kind == JsonShape::Kind::array};
+    Frame frame{nullptr, is_array};
     if (shape != nullptr && shape->kind != kind) {
       sink_.value(nullptr);
     } else if (shape != nullptr) {
       frame.shape = shape;
-      frame.counting = frame.is_array && shape->counts_items();
-      if (!frame.is_array) {
+      frame.counting = is_array && shape->counts_items();
+      if (!is_array) {
         sink_.begin_object();
       } else if (!frame.counting) {
         sink_.begin_array();
@@ -113,12 +70,32 @@ class PrunedEvents {
     return true;
   }
 
+ private:
+  struct Frame {
+    const JsonShape* shape;  // null when the container is not reported
+    bool is_array;
+    bool counting = false;  // an array whose items are only counted
+    std::uint64_t items = 0;
+  };
+
+  // The shape of the value the reader stands at; null when it is not reported. Counts it when
+  // it is an item of a counted array.
+  const JsonShape* arrive() {
+    if (open_.empty()) return &root_;
+    Frame& frame = open_.back();
+    if (!frame.is_array) return next_;
+    if (frame.counting) {
+      ++frame.items;
+      return nullptr;
+    }
+    return frame.shape == nullptr ? nullptr : &frame.shape->item.front();
+  }
+
   const JsonShape& root_;
   int max_depth_;
   JsonPrunedSink& sink_;
-  std::vector<Frame> open_;            // containers open, innermost last
+  std::vector<Frame> open_;          // containers open, innermost last
   const JsonShape* next_ = nullptr;  // the shape of the innermost object's next member
-  std::optional<std::string> error_;
 };
 
 }  // namespace
@@ -176,12 +153,7 @@ Status read_json_pruned(std::string_view text, const JsonShape& shape, int max_d
 
 Status read_json_pruned_by_events(std::string_view text, const JsonShape& shape, int max_depth,
                                   JsonPrunedSink& sink) {
-  PrunedEvents events(shape, max_depth, sink);
-  const bool parsed = json::sax_parse(text.data(), text.data() + text.size(), &events,
-                                      json::input_format_t::json, /*strict=*/true,
-                                      /*ignore_comments=*/false);
-  if (!parsed) return fail(events.error().value_or("parse error"));
-  return {};
+  return PrunedEvents(shape, max_depth, sink).read(text);
 }
 
 Result<json> parse_json_pruned(std::string_view text, const JsonShape& shape, int max_depth) {

@@ -67,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kestu::testing::JsonReportLog fast_log;
     if (kestu::read_json_pruned_fast(text, gltf_inspected_shape(), kGltfMaxNesting, fast_log)) {
       kestu::testing::JsonReportLog event_log;
-      auto events = kestu::read_json_pruned_by_events(text, gltf_inspected_shape(),
-                                                      kGltfMaxNesting, event_log);
+      auto events = kestu::read_json_pruned_by_events(text, gltf_inspected_shape(), kGltfMaxNesting,
+                                                      event_log);
       if (!events || fast_log.text() != event_log.text()) std::abort();
     }
     if (auto full = kestu::parse_json(text, {.max_depth = kGltfMaxNesting})) {

@@ -239,8 +239,9 @@ class JsonReportLog final : public JsonPrunedSink {
   }
   void begin_object() override { log_ += "{\n"; }
   void member(std::string_view name) override {
-    log_ += "member " + nlohmann::json(std::string(name))
-                            .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+    log_ += "member " +
+            nlohmann::json(std::string(name))
+                .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
             "\n";
   }
   void end_object() override { log_ += "}\n"; }

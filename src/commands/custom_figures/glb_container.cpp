@@ -166,9 +166,9 @@ Result<GlbContainerScan> scan_glb_container(int fd, std::uint64_t size,
       std::size_t used = chunk.size();
       while (used > 0 && is_json_padding(chunk[used - 1])) --used;
       GltfFactsReader facts;
-      auto parsed = read_json_pruned(
-          std::string_view(reinterpret_cast<const char*>(chunk.data()), used),
-          gltf_inspected_shape(), kGltfMaxNesting, facts, capacity - used);
+      auto parsed =
+          read_json_pruned(std::string_view(reinterpret_cast<const char*>(chunk.data()), used),
+                           gltf_inspected_shape(), kGltfMaxNesting, facts, capacity - used);
       if (!parsed) {
         errors.push_back("GLB JSON chunk is invalid: " + parsed.error());
         break;

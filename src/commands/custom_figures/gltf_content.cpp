@@ -84,8 +84,7 @@ TriangleEstimate estimate_triangle_count(const json& document) {
     if (primitives == nullptr || !primitives->is_array()) continue;
     for (const json& primitive : *primitives) {
       ++estimate.primitives;
-      estimate.triangles =
-          saturating_add(estimate.triangles, triangles_of(primitive, accessors));
+      estimate.triangles = saturating_add(estimate.triangles, triangles_of(primitive, accessors));
     }
   }
   return estimate;
