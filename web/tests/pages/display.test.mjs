@@ -10,6 +10,7 @@ import { writeCompressedModels } from "./compressedModels.mjs";
 import {
   alphaGrid,
   displayAnswers,
+  frames as drawnFrames,
   opaqueIn,
   serveLocalFiles,
   shippedModel,
@@ -60,15 +61,7 @@ async function countGeneratedMipmaps(page) {
 
 async function waitForFrames(page, frames = 30) {
   await page.waitForSelector("#pet-scene-container canvas", { timeout: 20000 });
-  await page.evaluate(
-    (n) =>
-      new Promise((resolve) => {
-        let left = n;
-        const tick = () => (--left <= 0 ? resolve() : window.requestAnimationFrame(tick));
-        window.requestAnimationFrame(tick);
-      }),
-    frames,
-  );
+  await drawnFrames(page, frames);
 }
 
 describe(

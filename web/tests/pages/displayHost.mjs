@@ -45,6 +45,19 @@ export function displayAnswers({ settings = null, models = {} } = {}) {
   };
 }
 
+/** Waits until the page has drawn `n` more animation frames. */
+export function frames(page, n) {
+  return page.evaluate(
+    (count) =>
+      new Promise((resolve) => {
+        let left = count;
+        const tick = () => (--left <= 0 ? resolve() : window.requestAnimationFrame(tick));
+        window.requestAnimationFrame(tick);
+      }),
+    n,
+  );
+}
+
 /** Lets the page read local files under the harness's stand-in for the asset scheme. */
 export async function serveLocalFiles(page, origin) {
   await page.addInitScript((base) => {
