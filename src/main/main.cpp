@@ -69,6 +69,7 @@ void on_run_event(shell::App& app, shell::RunEvent event) {
 int main() {
   shell::GtkBackendOptions options;
   options.application_id = std::string(kestu::config::kIdentifier);
+  options.application_name = std::string(kestu::config::kProductName);
   auto backend = shell::make_gtk_backend(std::move(options));
 
   shell::AppContext context = build_context_on_large_stack();

@@ -1,6 +1,6 @@
 // Desktop suite: the real application (build/src/vellicor) on its own X server (Xvfb) with a
-// window manager (openbox) and a compositor (xcompmgr), a private D-Bus session and fresh XDG
-// folders, driven with real X input (xdotool) and checked with screenshots (ImageMagick) and a
+// window manager (openbox, or xfwm4: see windowManagers) and a compositor (xcompmgr), a private
+// D-Bus session and fresh XDG folders, driven with real X input (xdotool) and checked with screenshots (ImageMagick) and a
 // probe, a page script that only a test start adds (see probe.js).
 //
 // Adding a journey: create tests/desktop/journey-<name>.mjs (CMake picks it up as the CTest test
@@ -30,7 +30,7 @@
 // assert, note, sleep), probe-server.mjs, screenshots.mjs, vnc-layout.mjs (several monitors).
 //
 // Run one alone: ctest --test-dir build -R desktop_<name> --output-on-failure
-// (or: node tests/desktop/journey-<name>.mjs build/src/vellicor). A failing run keeps its work
+// (or: node tests/desktop/journey-<name>.mjs build/src/vellicor [window manager]). A failing run keeps its work
 // folder (screenshots, application logs) and prints where it is.
 //
 // The helpers poll for states (waitFor) instead of sleeping: the machine may be busy.
@@ -47,6 +47,17 @@ import { setVncLayout } from "./vnc-layout.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const appPath = path.resolve(process.argv[2] ?? "build/src/vellicor");
+
+/**
+ * The window managers a journey can run under (the second argument of a journey, openbox when
+ * none is given): both move a window for a client's _NET_WM_MOVERESIZE and leave compositing
+ * to xcompmgr.
+ */
+export const windowManagers = {
+  openbox: ["openbox", "--sm-disable"],
+  xfwm4: ["xfwm4", "--compositor=off", "--sm-client-disable"],
+};
+const windowManager = process.argv[3] ?? "openbox";
 
 /**
  * Presses at (x, y), moves by (dx, dy) in steps as a hand does, and releases at once (for a window
@@ -140,13 +151,16 @@ export class Desktop {
         "the monitors",
       );
     }
+    const [wm, ...wmArgs] = windowManagers[windowManager];
+    const wmLog = fs.openSync(path.join(this.work, "window-manager.log"), "w");
     // Kept by name too: a journey may hold it still to play a loaded machine.
-    this.windowManager = this.keep(spawn("openbox", ["--sm-disable"], { env: this.env, stdio: "ignore" }));
+    this.windowManager = this.keep(spawn(wm, wmArgs, { env: this.env, stdio: ["ignore", wmLog, wmLog] }));
+    fs.closeSync(wmLog);
     await waitFor(
       async () => (await run("xprop", ["-root", "_NET_SUPPORTING_WM_CHECK"], this.env)).includes("window id"),
       "the window manager",
     );
-    note("window manager up");
+    note(`window manager ${wm} up`);
     this.keep(spawn("xcompmgr", [], { env: this.env, stdio: "ignore" }));
     // xcompmgr takes the compositing selection right after it creates its own small window.
     await waitFor(
@@ -269,6 +283,11 @@ export class Desktop {
     return found;
   }
 
+  /** The title of an X window (a dialog, say), as the window manager shows it. */
+  async windowTitle(id) {
+    return (await this.xdo("getwindowname", id)).trim();
+  }
+
   /** The application's shown dialog windows (file choosers, message dialogs). */
   dialogs() {
     return this.windowsOfType("DIALOG");
@@ -304,6 +323,14 @@ export class Desktop {
   async trayWindow() {
     const ids = await this.xdo("search", "--onlyvisible", "--class", "trayer").catch(() => "");
     return ids.split("\n").find(Boolean) ?? null;
+  }
+
+  /** Waits until the application's icon shows in the system tray (journey option tray). */
+  waitForTrayIcon() {
+    return waitFor(async () => {
+      const icon = await this.trayWindow();
+      return icon && (await this.windowBox(icon)).width > 8;
+    }, "the application's icon in the system tray");
   }
 
   /** The application's shown menus (the tray's, say). */
@@ -388,9 +415,9 @@ export class Desktop {
    * Drags a window with the mouse: presses at (x, y) inside it (offset from its top-left corner),
    * moves by (dx, dy) in steps as a hand does and releases once the window has followed (the
    * page starts the window manager's move only after it has seen the pointer move). Answers the
-   * window's settled geometry.
+   * window's settled geometry. Options: steps (pointer moves), timeout (ms for the window to follow).
    */
-  async dragWindow(kind, { x, y }, dx, dy, steps = 12) {
+  async dragWindow(kind, { x, y }, dx, dy, { steps = 12, timeout = 60000 } = {}) {
     const start = await this.geometry(kind);
     const [px, py] = [start.x + x, start.y + y];
     await this.xdo("mousemove", px, py, "mousedown", 1);
@@ -406,7 +433,7 @@ export class Desktop {
       await this.xdo("mousemove", px + dx + nudge, py + dy);
       await this.xdo("mousemove", px + dx, py + dy);
       return false;
-    }, `the ${kind} window following the pointer by ${dx},${dy}`);
+    }, `the ${kind} window following the pointer by ${dx},${dy}`, { timeout });
     await this.xdo("mouseup", 1);
     return this.settledGeometry(kind, followed, `the ${kind} window left where it was dragged`);
   }
@@ -487,6 +514,8 @@ export class Desktop {
 
 /** Runs one journey on a fresh desktop; exits 0 when it passes, 1 with the logs when it fails. */
 export function journey(name, body, { timeout = 240000, monitors, tray } = {}) {
+  assert(windowManager in windowManagers, `no window manager "${windowManager}"`);
+  if (windowManager !== "openbox") name += ` (${windowManager})`;
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "vellicor-desktop-"));
   const desk = new Desktop(work, { monitors, tray });
   const guard = setTimeout(() => {

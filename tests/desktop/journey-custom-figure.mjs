@@ -1,7 +1,8 @@
 // A figure of the user's own, end to end through the GTK dialogs: import a GLB through the open
 // dialog (its path typed after ctrl+L), save it, show it on the display window, export it through
 // the save dialog, delete it after the confirmation (declined once, then accepted), and import the
-// exported package (the native command; the control panel offers no way to start it).
+// exported package (the native command; the control panel offers no way to start it). The dialogs,
+// which the page gives no title, are titled with the product's name.
 import { execFile } from "node:child_process";
 import { createHash } from "node:crypto";
 import fs from "node:fs";
@@ -45,6 +46,12 @@ async function zipEntry(file, name) {
   return stdout;
 }
 
+/** A dialog the page gave no title of its own is titled with the product's name. */
+async function expectProductTitle(desk, dialog, what) {
+  const title = await desk.windowTitle(dialog);
+  assert(title === "Vellicor", `${what} is titled "${title}", not "Vellicor"`);
+}
+
 journey("import, show, export, delete and re-import a custom figure", async (desk) => {
   const glb = path.join(desk.work, "figures", "Robot.glb");
   fs.mkdirSync(path.dirname(glb));
@@ -58,6 +65,7 @@ journey("import, show, export, delete and re-import a custom figure", async (des
   await desk.clickText("main", "Import Figure");
   await desk.clickText("main", "Choose GLB File", inWizard);
   const chooser = await desk.waitForDialog("the open dialog");
+  await expectProductTitle(desk, chooser, "the open dialog");
 
   // While the dialog waits for an answer the control panel takes no input: a click on the choose
   // button beside the dialog opens no second dialog.
@@ -116,6 +124,7 @@ journey("import, show, export, delete and re-import a custom figure", async (des
   fs.mkdirSync(exports);
   await desk.clickText("main", "Export Package", onCard(record.id));
   const saver = await desk.waitForDialog("the save dialog");
+  await expectProductTitle(desk, saver, "the save dialog");
   await desk.answerFileDialog(saver, "ctrl+a", path.join(exports, "robot-package"));
   const pkg = path.join(exports, "robot-package.kestufigure");
   await waitFor(() => fs.existsSync(pkg), "the exported package");
@@ -137,7 +146,8 @@ journey("import, show, export, delete and re-import a custom figure", async (des
   note("exported");
 
   await desk.clickText("main", "Delete", onCard(record.id));
-  await desk.waitForDialog("the delete confirmation");
+  const confirmation = await desk.waitForDialog("the delete confirmation");
+  await expectProductTitle(desk, confirmation, "the delete confirmation");
   await desk.xdo("key", "Escape");
   await desk.waitForNoDialog("the delete confirmation declined");
   await desk.clickText("main", "Delete", onCard(record.id));

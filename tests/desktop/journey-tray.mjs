@@ -20,10 +20,7 @@ journey(
   "the tray's show and hide items",
   async (desk) => {
     await desk.launch();
-    await waitFor(async () => {
-      const icon = await desk.trayWindow();
-      return icon && (await desk.windowBox(icon)).width > 8;
-    }, "the application's icon in the system tray");
+    await desk.waitForTrayIcon();
     await desk.waitForStage();
     await desk.settledGeometry("pet", (g) => g.visible && g.width === 264, "the display window shown");
     const placed = await desk.dragWindow("pet", { x: 14, y: 14 }, -600, -300);

@@ -27,6 +27,13 @@ struct Pending {
   }
 };
 
+// A dialog the page gives no title is titled with the application's name (g_set_application_name):
+// GTK leaves a message dialog's title empty, and a window manager shows an untitled window by the
+// program's file name.
+const char* title_of(const std::string& title) {
+  return title.empty() ? g_get_application_name() : title.c_str();
+}
+
 std::vector<std::string> chosen_files(GtkFileChooser* chooser) {
   std::vector<std::string> out;
   GSList* names = gtk_file_chooser_get_filenames(chooser);
@@ -39,8 +46,8 @@ std::vector<std::string> chosen_files(GtkFileChooser* chooser) {
 
 GtkFileChooserNative* new_chooser(GtkWindow* parent, const FileDialogOptions& options,
                                   GtkFileChooserAction action) {
-  GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
-      options.title.empty() ? nullptr : options.title.c_str(), parent, action, nullptr, nullptr);
+  GtkFileChooserNative* chooser =
+      gtk_file_chooser_native_new(title_of(options.title), parent, action, nullptr, nullptr);
   // Modal, as the message dialogs are: while the user chooses, the window's page takes no clicks
   // or keys (a second press of its button would open a second dialog).
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
@@ -152,7 +159,7 @@ void show_message_dialog(GtkWindow* parent, const MessageDialogOptions& options,
   GtkWidget* dialog = gtk_message_dialog_new(
       parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), type,
       GTK_BUTTONS_NONE, "%s", options.message.c_str());
-  if (!options.title.empty()) gtk_window_set_title(GTK_WINDOW(dialog), options.title.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), title_of(options.title));
   if (options.cancel_label) {
     gtk_dialog_add_button(GTK_DIALOG(dialog), options.cancel_label->c_str(), GTK_RESPONSE_CANCEL);
   }

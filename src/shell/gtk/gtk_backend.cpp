@@ -51,6 +51,9 @@ class GtkBackend final : public Backend {
         std::fprintf(stderr, "%s: %s\n", kTestScriptVariable, script.error().c_str());
       }
     }
+    if (!options_.application_name.empty()) {
+      g_set_application_name(options_.application_name.c_str());
+    }
     application_ =
         gtk_application_new(options_.application_id.c_str(), G_APPLICATION_DEFAULT_FLAGS);
     g_signal_connect(application_, "startup", G_CALLBACK(on_startup), this);

@@ -11,6 +11,9 @@ namespace shell {
 
 struct GtkBackendOptions {
   std::string application_id = "com.kestu.desktop-display";
+  // The name that windows and dialogs without a title of their own show; empty leaves GLib's
+  // default, the program's file name.
+  std::string application_name;
   // Website data (local storage and the like) of every web view; empty means
   // <XDG data home>/<application_id>/webview.
   std::filesystem::path web_data_dir;

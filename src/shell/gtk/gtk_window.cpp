@@ -277,11 +277,12 @@ Status GtkShellWindow::start_dragging() {
   return {};
 }
 
-// The page never sees the button's release that ends a move by the window manager; once the
-// button is up it gets a release of its own, as it would after any other drag.
+// The web view never got the release of the button that started a move by the window manager,
+// so WebKit still holds the button down and would take the next press for none (no pointerdown
+// for the page): once the button is up, the web view gets the release GTK would have given it,
+// and the page its pointerup, as after any other drag.
 void GtkShellWindow::move_ended(guint button) {
-  (void)evaluate_script("window.dispatchEvent(new PointerEvent('pointerup', {button: " +
-                        std::to_string(button - 1) + ", isPrimary: true}));");
+  if (alive()) deliver_button_release(GTK_WIDGET(web_view_), button);
 }
 
 Status GtkShellWindow::toggle_maximize() {

@@ -82,7 +82,7 @@ class GtkShellWindow final : public Window {
 
   // Fixes the size of a window the user may not resize (see the constructor).
   void hold_size(int width, int height);
-  // Tells the page when a move by the window manager ends (see start_dragging).
+  // Ends the press that started a move by the window manager (see start_dragging).
   void move_ended(guint button);
 
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);

@@ -35,4 +35,35 @@ gboolean MoveWatch::on_tick(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
+void deliver_button_release(GtkWidget* widget, guint button) {
+  GdkWindow* target = gtk_widget_get_window(widget);
+  if (target == nullptr) return;
+  GdkDevice* pointer =
+      gdk_seat_get_pointer(gdk_display_get_default_seat(gtk_widget_get_display(widget)));
+  double x = 0;
+  double y = 0;
+  GdkModifierType state{};
+  gdk_window_get_device_position_double(target, pointer, &x, &y, &state);
+  int root_x = 0;
+  int root_y = 0;
+  gdk_device_get_position(pointer, nullptr, &root_x, &root_y);
+
+  GdkEvent* release = gdk_event_new(GDK_BUTTON_RELEASE);
+  release->button.window = GDK_WINDOW(g_object_ref(target));
+  release->button.send_event = TRUE;
+  release->button.time = GDK_CURRENT_TIME;
+  release->button.x = x;
+  release->button.y = y;
+  release->button.x_root = root_x;
+  release->button.y_root = root_y;
+  // A release carries the state from before it: the button still held.
+  release->button.state =
+      static_cast<guint>(state) | (static_cast<guint>(GDK_BUTTON1_MASK) << (button - 1));
+  release->button.button = button;
+  gdk_event_set_device(release, pointer);
+  gdk_event_set_source_device(release, pointer);
+  gtk_widget_event(widget, release);
+  gdk_event_free(release);
+}
+
 }  // namespace shell::gtk

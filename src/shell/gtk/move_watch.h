@@ -27,4 +27,9 @@ class MoveWatch {
   std::function<void(guint)> on_end_;
 };
 
+// Delivers a release of the button to the widget (the pointer where it is now), as GTK would
+// have, had the window manager not taken the pointer for the move: the widget then no longer
+// holds the button down.
+void deliver_button_release(GtkWidget* widget, guint button);
+
 }  // namespace shell::gtk

@@ -4,6 +4,7 @@
 #include <libayatana-appindicator/app-indicator.h>
 
 #include "common/file_io.h"
+#include "shell/gtk/tray_indicator.h"
 
 namespace shell::gtk {
 
@@ -67,8 +68,7 @@ kestu::Result<std::unique_ptr<Tray>> Tray::create(const std::string& id,
   }
   gtk_widget_show_all(tray->menu_);
 
-  tray->indicator_ = app_indicator_new_with_path(
-      id.c_str(), kIconName, APP_INDICATOR_CATEGORY_APPLICATION_STATUS, icon_dir.c_str());
+  tray->indicator_ = new_tray_indicator(id.c_str(), kIconName, icon_dir.c_str());
   if (tray->indicator_ == nullptr) return kestu::fail("cannot create the tray item");
   // Status-notifier hosts show the title as the item's tooltip.
   app_indicator_set_title(tray->indicator_, config.tooltip.c_str());

@@ -1,0 +1,48 @@
+// What the display window's figure does for the user's clicks: reactions and interface sounds, as
+// the probe counts them (state.interactions).
+import { assert, sleep, waitFor } from "./support.mjs";
+
+/** Switches the interface sounds on, as the user does in the control panel. */
+export async function soundsOn(desk) {
+  await desk.call("main", "store", "toggleSound");
+  await waitFor(
+    async () => (await desk.state("pet")).store.soundEnabled,
+    "sounds on in the display",
+  );
+}
+
+/** Where the figure stands in a display window of the geometry. */
+export function figureMiddle(g) {
+  return {
+    x: g.x + Math.round(g.width / 2),
+    y: g.y + Math.round(g.height * 0.55),
+  };
+}
+
+/** Waits until the figure is drawn in the middle of the display window of the geometry. */
+export function waitForFigure(desk, g) {
+  return waitFor(async () => {
+    const shot = await desk.screenshot("figure");
+    const { x, y } = figureMiddle(g);
+    return shot.differingFraction({ x: x - 10, y: y - 10, width: 20, height: 20 }) > 0.9;
+  }, "the figure drawn in the middle of the display window");
+}
+
+/** Runs a gesture and expects the counts to grow by the given numbers, and no more after it. */
+export async function expectInteractions(desk, what, gesture, reactions, sounds) {
+  const counts = async () => (await desk.state("pet")).interactions;
+  const before = await counts();
+  await gesture();
+  if (reactions > 0) {
+    await waitFor(
+      async () => (await counts()).reactions >= before.reactions + reactions,
+      `a reaction to ${what}`,
+    );
+  }
+  await sleep(1500); // a second reaction or sound would have come by now
+  const after = await counts();
+  assert(
+    after.reactions - before.reactions === reactions && after.sounds - before.sounds === sounds,
+    `${what}: ${after.reactions - before.reactions} reactions and ${after.sounds - before.sounds} sounds, expected ${reactions} and ${sounds}`,
+  );
+}
