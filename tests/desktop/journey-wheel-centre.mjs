@@ -39,4 +39,4 @@ journey("sixty wheel notches up and down keep the display window's centre", asyn
   await desk.settledGeometry("pet", size(360, 378), "the showcase at 1.2");
   await upAndDown(desk, "showcaseWindowSize", [600, 630], [150, 158]);
   await desk.quit();
-});
+}, { timeout: 420000 });

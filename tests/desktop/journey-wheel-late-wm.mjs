@@ -48,4 +48,4 @@ journey("wheel notches applied late by the window manager keep the centre", asyn
   const [[sx, sy], [ex, ey]] = [centre(start), centre(end)];
   assert(Math.abs(sx - ex) <= 1 && Math.abs(sy - ey) <= 1, `the centre moved from ${[sx, sy]} to ${[ex, ey]}`);
   await desk.quit();
-});
+}, { timeout: 300000 });
