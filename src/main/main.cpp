@@ -85,7 +85,7 @@ int main() {
     return 101;
   }
   app->set_command_handler([](shell::Invocation& call) { return kestu::dispatch_command(call); });
-  app->set_setup([](shell::App& running) { return kestu::setup_app(running); });
+  app->set_setup(kestu::instance_setup());
   app->set_run_event_handler(on_run_event);
 
   // run() returns once the loop has ended and every download has been cancelled and joined.

@@ -1,9 +1,13 @@
 #include "main/setup.h"
 
 #include <algorithm>
+#include <iostream>
+#include <memory>
 
 #include "commands/custom_figures/staging_folder.h"
 #include "commands/window/window_position.h"
+#include "main/app_data_dir.h"
+#include "main/instance_lock.h"
 #include "main/main_window.h"
 #include "main/start_mode.h"
 #include "main/tray_menu.h"
@@ -49,9 +53,6 @@ shell::PhysicalPosition default_corner(const shell::Monitor& screen) {
 
 Status setup_app(shell::AppHandle& app) {
   const StartMode mode = read_start_mode();
-  // Imports staged by an earlier run can never be committed or cancelled now.
-  commands::empty_staging_area(app);
-  commands::remove_empty_figure_folders(app);
 
   if (auto tray = app.set_tray(tray_config(),
                                [&app](const std::string& item) { on_tray_menu_event(app, item); });
@@ -78,6 +79,26 @@ Status setup_app(shell::AppHandle& app) {
     }
   }
   return {};
+}
+
+shell::App::SetupHandler instance_setup() {
+  // The handler owns the lock, and the App keeps its handler for as long as it runs.
+  auto lock = std::make_shared<AppDataLock>();
+  return [lock](shell::App& app) {
+    if (auto data_dir = ensure_app_data_dir(app)) {
+      *lock = AppDataLock::take(*data_dir);
+    } else {
+      std::cerr << "Failed to create the app data directory: " << data_dir.error() << "\n";
+    }
+    if (lock->alone()) {
+      // Imports staged by an earlier run can never be committed or cancelled now; those of
+      // another running instance can, so they are left alone.
+      commands::empty_staging_area(app);
+      commands::remove_empty_figure_folders(app);
+      lock->share();
+    }
+    return setup_app(app);
+  };
 }
 
 }  // namespace kestu

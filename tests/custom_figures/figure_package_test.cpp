@@ -358,15 +358,29 @@ TEST_F(FigurePackage, BadPackagesAreRefusedWithNothingStaged) {
          p.manifest["thumbnail"] = "thumbnail.png";
        }),
        "Packaged thumbnail.png is not a PNG image"},
+      // The version is an unsigned 32-bit number: the reader refuses what is none before the
+      // validation compares it with 1.
+      {"largest 32-bit schema version",
+       with([](PackageParts& p) { p.manifest["package_schema_version"] = 4294967295u; }),
+       "Unsupported package schema version 4294967295"},
       {"schema version beyond 32 bits",
        with([](PackageParts& p) { p.manifest["package_schema_version"] = 4294967296u; }),
-       "Unsupported package schema version 4294967296"},
+       "invalid value: integer `4294967296`, expected u32 at `package_schema_version`"},
+      {"schema version 2^32 + 1",
+       with([](PackageParts& p) { p.manifest["package_schema_version"] = 4294967297u; }),
+       "invalid value: integer `4294967297`, expected u32 at `package_schema_version`"},
       {"negative schema version",
        with([](PackageParts& p) { p.manifest["package_schema_version"] = -1; }),
-       "Unsupported package schema version -1"},
+       "invalid value: integer `-1`, expected u32 at `package_schema_version`"},
       {"schema version as text",
        with([](PackageParts& p) { p.manifest["package_schema_version"] = "1"; }),
        "invalid type: string \"1\", expected u32 at `package_schema_version`"},
+      {"fractional schema version",
+       with([](PackageParts& p) { p.manifest["package_schema_version"] = 1.0; }),
+       "invalid type: floating point `1.0`, expected u32 at `package_schema_version`"},
+      {"null schema version",
+       with([](PackageParts& p) { p.manifest["package_schema_version"] = nullptr; }),
+       "invalid type: null, expected u32 at `package_schema_version`"},
       {"encrypted manifest", with([](PackageParts& p) {
          p.with_manifest = false;
          RawZipEntry manifest = zip_entry("manifest.json", p.manifest.dump(), true);

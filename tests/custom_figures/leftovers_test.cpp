@@ -49,6 +49,15 @@ class Leftovers : public ::testing::Test {
   std::string committed_figure() {
     return kestu::testing::import_and_commit(app_, large_source(), "Large");
   }
+  // An instance of the program on the test's app data folder, started as the program starts.
+  kestu::HeadlessApp start_instance() {
+    return kestu::HeadlessApp({.app_data_dir = app_.data_dir(), .setup = kestu::instance_setup()});
+  }
+  fs::path small_source() {
+    const fs::path small = app_.root() / "Small.glb";
+    kestu::testing::GlbBuilder().json(kestu::testing::minimal_gltf()).bin("bin!").write(small);
+    return small;
+  }
   CommandAnswer export_to(const std::string& id, const fs::path& destination) {
     return kestu::testing::export_package(app_, id, destination);
   }
@@ -68,8 +77,7 @@ class Leftovers : public ::testing::Test {
 };
 
 TEST_F(Leftovers, TheNextStartEmptiesTheStagingArea) {
-  const fs::path small = app_.root() / "Small.glb";
-  kestu::testing::GlbBuilder().json(kestu::testing::minimal_gltf()).bin("bin!").write(small);
+  const fs::path small = small_source();
   const std::string figure = committed_figure();
   // Quitting with the import wizard open leaves a complete staged import...
   EXPECT_EQ(run_in_child([&] { return import(small).ok ? 0 : 1; }), 0);
@@ -87,13 +95,55 @@ TEST_F(Leftovers, TheNextStartEmptiesTheStagingArea) {
   fs::create_directories(outside / "kept");
   fs::create_symlink(outside, staging() / "link");
 
-  kestu::HeadlessApp next({.app_data_dir = app_.data_dir(), .setup = kestu::setup_app});
+  kestu::HeadlessApp next = start_instance();
   ASSERT_TRUE(next.started()) << next.started().error();
   EXPECT_TRUE(fs::is_directory(staging()));
   EXPECT_THAT(names_in(staging()), ::testing::IsEmpty());
   EXPECT_TRUE(fs::is_directory(outside / "kept"));
   EXPECT_THAT(names_in(store()), UnorderedElementsAre(".staging", figure));
   EXPECT_TRUE(fs::is_regular_file(store() / figure / "model.glb"));
+}
+
+// Without a session bus a second launch runs beside the first on the same app data folder: it
+// must leave the first one's staged imports (and its empty figure folders, which may be a commit
+// under way) alone. The next start after both have ended clears up.
+TEST_F(Leftovers, ASecondInstanceLeavesTheStoreOfTheFirstAlone) {
+  const fs::path small = small_source();
+  const std::string taken = "user-0b6f2c52-5f4e-4c1c-9d7e-3b8d2f1a6c90";
+  std::string figure;
+  {
+    kestu::HeadlessApp first = start_instance();
+    ASSERT_TRUE(first.started()) << first.started().error();
+    const CommandAnswer staged =
+        call_command(first.app(), "import_custom_model", {{"sourcePath", small.string()}});
+    ASSERT_TRUE(staged.ok) << staged.err.value_or("");
+    const std::string operation = staged.json()["operationId"];
+    fs::create_directories(store() / taken);
+
+    for (int second = 0; second < 2; ++second) {  // a third launch finds the same
+      const int status = run_in_child([&] {
+        kestu::HeadlessApp beside = start_instance();
+        return beside.started() ? 0 : 1;
+      });
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      EXPECT_THAT(names_in(staging()), UnorderedElementsAre(operation));
+      EXPECT_TRUE(fs::is_directory(store() / taken));
+    }
+    const CommandAnswer committed = call_command(first.app(), "save_custom_figure_metadata",
+                                                 {{"operationId", operation},
+                                                  {"name", "Small"},
+                                                  {"description", ""},
+                                                  {"displayConfig", json::object()}});
+    ASSERT_TRUE(committed.ok) << committed.err.value_or("");
+    figure = committed.json()["id"];
+    // A staged import left open when the first instance quits.
+    ASSERT_TRUE(
+        call_command(first.app(), "import_custom_model", {{"sourcePath", small.string()}}).ok);
+  }
+  kestu::HeadlessApp next = start_instance();
+  ASSERT_TRUE(next.started()) << next.started().error();
+  EXPECT_THAT(names_in(staging()), ::testing::IsEmpty());
+  EXPECT_THAT(names_in(store()), UnorderedElementsAre(".staging", figure));
 }
 
 // A commit stopped after taking the figure's folder and before moving the import into it leaves
@@ -108,7 +158,7 @@ TEST_F(Leftovers, TheNextStartRemovesFigureFoldersACommitLeftEmpty) {
   const std::string linked = "user-5d1c9e7a-2b3f-4a6e-8c9d-0e1f2a3b4c5d";
   fs::create_directory_symlink(outside, store() / linked);
 
-  kestu::HeadlessApp next({.app_data_dir = app_.data_dir(), .setup = kestu::setup_app});
+  kestu::HeadlessApp next = start_instance();
   ASSERT_TRUE(next.started()) << next.started().error();
   EXPECT_THAT(names_in(store()), UnorderedElementsAre(".staging", figure, "notes", linked));
   EXPECT_TRUE(fs::is_regular_file(store() / figure / "model.glb"));

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 
 #include <fstream>
 #include <regex>
@@ -117,6 +118,74 @@ TEST_F(StagedImport, RefusalsLeaveNothingBehind) {
   fs::create_directory(app_.root() / "folder.glb");
   EXPECT_EQ(import(app_.root() / "folder.glb").err, "Selected path is not a file");
   EXPECT_THAT(staged_operations(), ::testing::IsEmpty());
+}
+
+// Every name created in, or moved into, one folder from construction on, as the kernel reports
+// it: a folder made and removed again within a call still shows.
+class FolderWatch {
+ public:
+  explicit FolderWatch(const fs::path& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    watching_ =
+        fd_.valid() && ::inotify_add_watch(fd_.get(), folder.c_str(), IN_CREATE | IN_MOVED_TO) >= 0;
+  }
+  bool watching() const { return watching_; }
+  std::vector<std::string> names_added() {
+    std::vector<std::string> names;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = ::read(fd_.get(), buffer, sizeof buffer)) > 0;) {
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (event->len > 0) names.emplace_back(event->name);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return names;
+  }
+
+ private:
+  UniqueFd fd_;
+  bool watching_ = false;
+};
+
+// A source that its inspection refuses is refused before its operation's folder is made or a
+// byte of it copied; the import that follows it stages as usual.
+TEST_F(StagedImport, RefusedSourcesNeverReachTheStagingArea) {
+  json draco = minimal_gltf();
+  draco["extensionsRequired"] = {"KHR_draco_mesh_compression"};
+  json no_meshes = minimal_gltf();
+  no_meshes.erase("meshes");
+  const std::string overrun_chunk =
+      GlbBuilder().json(minimal_gltf()).raw_chunk(kestu::testing::kGlbChunkBin, "bin!", 64).bytes();
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"unsupported", GlbBuilder().json(draco).bin("bin!").bytes(),
+       "Unsupported required extensions: KHR_draco_mesh_compression"},
+      {"invalid content", GlbBuilder().json(no_meshes).bin("bin!").bytes(),
+       "GLB contains no meshes"},
+      {"invalid JSON chunk", GlbBuilder().json_text("{\"asset\":").bin("bin!").bytes(),
+       "GLB JSON chunk is invalid: "},
+      {"chunk past the end", overrun_chunk, "exceeds the declared file length"},
+  };
+  ASSERT_TRUE(call_command(app_, "list_custom_figures", json::object()).ok);  // makes .staging
+  FolderWatch watch(staging());
+  ASSERT_TRUE(watch.watching());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path source = app_.root() / (std::string(c.name) + ".glb");
+    ASSERT_TRUE(write_file_atomic(source, c.bytes));
+    const CommandAnswer answer = import(source);
+    ASSERT_TRUE(answer.err.has_value());
+    EXPECT_THAT(*answer.err,
+                ::testing::AllOf(::testing::StartsWith("The selected GLB cannot be imported: "),
+                                 ::testing::HasSubstr(c.error)));
+    EXPECT_THAT(watch.names_added(), ::testing::IsEmpty());
+  }
+  ASSERT_TRUE(import(write_source("fine.glb")).ok);
+  EXPECT_THAT(watch.names_added(), ::testing::SizeIs(1)) << "the watch sees a staged import";
 }
 
 TEST_F(StagedImport, WarningsStageAndNamesFallBack) {

@@ -145,7 +145,8 @@ TEST_F(DownloadCommand, TenDownloadsStartedTogetherAllReachTheServerAtOnce) {
     EXPECT_EQ(kestu::read_file(folder("kestu" + std::to_string(i)) / "model.glb").value(),
               "model " + std::to_string(i));
   }
-  EXPECT_EQ(tasks_.running(), 0u);
+  // A task answers before its thread counts it as ended.
+  EXPECT_TRUE(run_until([&] { return tasks_.running() == 0; })) << tasks_.running();
 }
 
 TEST_F(DownloadCommand, ASecondCallForADownloadingIdJoinsIt) {

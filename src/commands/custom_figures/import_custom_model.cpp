@@ -18,15 +18,15 @@ Result<PreparedImportResult> import_custom_model(shell::AppHandle& app,
                                                  const std::string& source_path) {
   const std::filesystem::path source_file(source_path);
   if (!has_extension(source_file, "glb")) return fail("Select a .glb file");
-  // The source is opened once: the checks, the size and the copy all read this descriptor, so a
-  // file swapped at that path after the check is never what gets copied.
+  // The source is opened once: the inspection, the size and the copy all read this descriptor,
+  // so a file swapped at that path after the inspection is never what gets copied.
   auto source = open_regular_file(source_file);
   if (!source) return fail(source.error());
-  // What the size and the header refuse is refused before anything is created or copied. The
-  // JSON chunk is read once, from the flushed copy: its bytes are the source's as they were
-  // read, so the copy's faults are the source's own.
-  if (auto refused = glb_header_errors(source->fd.get(), source->size); !refused.empty()) {
-    return fail(std::string(kCannotImport) + join_inspection_errors(refused));
+  // A source the inspection refuses is refused before anything is created or copied.
+  auto source_inspection = inspect_glb_descriptor(source->fd.get(), source->size);
+  if (!source_inspection) return fail(source_inspection.error());
+  if (refuses_import(source_inspection->classification)) {
+    return fail(std::string(kCannotImport) + join_inspection_errors(source_inspection->errors));
   }
 
   auto staging = begin_staged_import(app);
@@ -44,12 +44,12 @@ Result<PreparedImportResult> import_custom_model(shell::AppHandle& app,
   if (auto closed = close_file(*staged); !closed) return fail(closed.error());
   source->fd.reset();
 
+  // The copy is what the figure will be: inspected again, since the source may have changed
+  // between its inspection and the copy.
   auto staged_inspection = inspect_glb_file(staged_model);
   if (!staged_inspection) return fail(staged_inspection.error());
   if (refuses_import(staged_inspection->classification)) {
-    // A copy of another size than the checked file means the source changed while it was read.
-    if (*copied != source->size) return fail("Staged GLB failed verification");
-    return fail(std::string(kCannotImport) + join_inspection_errors(staged_inspection->errors));
+    return fail("Staged GLB failed verification");
   }
 
   PreparedImportMetadata metadata{

@@ -54,7 +54,8 @@ Result<PackageNames> check_package_directory(const std::vector<PackageEntry>& en
 
 Status validate_figure_manifest(const KestuFigureManifest& manifest, const PackageNames& names) {
   if (manifest.package_schema_version != 1) {
-    return fail("Unsupported package schema version " + manifest.package_schema_version.dump());
+    return fail("Unsupported package schema version " +
+                std::to_string(manifest.package_schema_version));
   }
   if (auto valid = validate_figure_metadata(manifest.name, manifest.description,
                                             manifest.recommended_display_config);

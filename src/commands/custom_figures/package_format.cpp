@@ -16,7 +16,7 @@ nlohmann::ordered_json to_ordered_json(const KestuFigureManifest& manifest) {
     return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
   };
   nlohmann::ordered_json out = nlohmann::ordered_json::object();
-  out["package_schema_version"] = nlohmann::ordered_json(manifest.package_schema_version);
+  out["package_schema_version"] = manifest.package_schema_version;
   out["name"] = manifest.name;
   out["description"] = manifest.description;
   out["model"] = manifest.model;
@@ -34,11 +34,9 @@ Result<KestuFigureManifest> deserialize_figure_manifest(std::string_view text) {
   auto fields = JsonFields::of(*parsed, "KestuFigureManifest");
   if (!fields) return fail(fields.error());
   KestuFigureManifest out;
-  constexpr std::string_view kVersionKey = "package_schema_version";
-  auto version = fields->value(kVersionKey);
+  auto version = fields->u32("package_schema_version");
   if (!version) return fail(version.error());
-  if (!version->is_number_integer()) return fail(json_type_error(*version, "u32", kVersionKey));
-  out.package_schema_version = std::move(*version);
+  out.package_schema_version = *version;
   const std::pair<std::string_view, std::string*> texts[] = {
       {"name", &out.name},
       {"description", &out.description},

@@ -32,9 +32,7 @@ inline constexpr std::size_t kMaxPackageEntries = 5;
 std::uint64_t package_entry_limit(std::string_view name);
 
 struct KestuFigureManifest {
-  // An integer as the manifest holds it, however large: every version but 1 is refused by the
-  // manifest's validation with the same text.
-  nlohmann::json package_schema_version = 1;
+  std::uint32_t package_schema_version = 1;
   std::string name;
   std::string description;
   std::string model;

@@ -34,8 +34,9 @@ class StagingFolder {
 };
 
 // Removes every staged import left in custom-models/.staging by an earlier run (one that
-// crashed, or quit with the import wizard open). Only at start-up, while no import can be under
-// way: one instance of the application runs at a time. Failures go to standard error.
+// crashed, or quit with the import wizard open). Only at start-up, before this instance imports
+// anything, and only when no other instance uses the app data folder: the staged imports are
+// then all leftovers. Failures go to standard error.
 void empty_staging_area(shell::AppHandle& app);
 
 // Removes the empty figure folders that a commit stopped between taking the folder and moving
