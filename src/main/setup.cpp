@@ -6,11 +6,11 @@
 
 #include "commands/custom_figures/staging_folder.h"
 #include "commands/window/window_position.h"
-#include "main/app_data_dir.h"
 #include "main/instance_lock.h"
 #include "main/main_window.h"
 #include "main/start_mode.h"
 #include "main/tray_menu.h"
+#include "shell/app_data_dir.h"
 
 namespace kestu {
 
