@@ -1,224 +1,292 @@
 #include "common/json_fast_read.h"
 
-#include <simdjson.h>
+#include <boost/json/basic_parser_impl.hpp>
 
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace kestu {
 
 namespace {
 
 using nlohmann::json;
-namespace ondemand = simdjson::ondemand;
+namespace bj = boost::json;
 
-static_assert(kJsonReadPadding >= simdjson::SIMDJSON_PADDING);
-
-// Walks every value of the text, so that each is checked as the event reader checks it (the
-// parser checks a value only when it is read; UTF-8 and control characters inside strings it
-// checks for the whole text first), and reports what the shape selects, as the event reader's
-// pruned read does. Any fault, and any value the two readers could read apart, gives up.
-class FastWalk {
+// The parser's events turned into pruned reports, as the event reader's are (PrunedEvents in
+// json_pruned_read.cpp): the same frames, the same depth limit. A value the two readers could
+// read apart, and a lone scalar at the top, make it stand aside.
+class FastEvents {
  public:
-  FastWalk(JsonPrunedSink& sink, int max_depth) : sink_(sink), max_depth_(max_depth) {}
+  static constexpr std::size_t max_object_size = std::numeric_limits<std::size_t>::max();
+  static constexpr std::size_t max_array_size = std::numeric_limits<std::size_t>::max();
+  static constexpr std::size_t max_key_size = std::numeric_limits<std::size_t>::max();
+  static constexpr std::size_t max_string_size = std::numeric_limits<std::size_t>::max();
 
-  bool root(ondemand::document& document, const JsonShape& shape) {
-    ondemand::json_type type;
-    if (document.type().get(type) != simdjson::SUCCESS || max_depth_ < 1) return false;
-    // A lone scalar is left to the event reader: the parser checks what follows a scalar at
-    // the top level its own way.
-    bool read = false;
-    if (type == ondemand::json_type::object) {
-      ondemand::object object;
-      read =
-          document.get_object().get(object) == simdjson::SUCCESS && walk_object(object, &shape, 1);
-    } else if (type == ondemand::json_type::array) {
-      ondemand::array array;
-      read = document.get_array().get(array) == simdjson::SUCCESS && walk_array(array, &shape, 1);
+  FastEvents(const JsonShape& shape, int max_depth, JsonPrunedSink& sink)
+      : root_(shape), max_depth_(max_depth), sink_(sink) {}
+
+  bool on_document_begin(bj::error_code&) { return true; }
+  bool on_document_end(bj::error_code&) { return true; }
+  bool on_array_begin(bj::error_code& ec) { return open(true) || stand_aside(ec); }
+  bool on_array_end(std::size_t, bj::error_code&) { return close(); }
+  bool on_object_begin(bj::error_code& ec) { return open(false) || stand_aside(ec); }
+  bool on_object_end(std::size_t, bj::error_code&) { return close(); }
+
+  // A string's pieces: kept only when it is reported.
+  bool on_string_part(bj::string_view part, std::size_t, bj::error_code& ec) {
+    if (!in_string_) {
+      if (open_.empty()) return stand_aside(ec);
+      in_string_ = true;
+      string_shape_ = arrive();
+      text_.clear();
     }
-    // Nothing may follow the value: the parser's place is then past the text's last token.
-    return read && document.current_location().error() == simdjson::OUT_OF_BOUNDS;
+    if (string_shape_ != nullptr) text_.append(part.data(), part.size());
+    return true;
   }
-
- private:
-  // One value inside `level` containers; `shape` null when it is not reported.
-  bool walk(ondemand::value& value, const JsonShape* shape, int level) {
-    ondemand::json_type type;
-    if (value.type().get(type) != simdjson::SUCCESS) return false;
-    switch (type) {
-      case ondemand::json_type::object: {
-        ondemand::object object;
-        if (level >= max_depth_ || value.get_object().get(object) != simdjson::SUCCESS) {
-          return false;
-        }
-        return walk_object(object, shape, level + 1);
-      }
-      case ondemand::json_type::array: {
-        ondemand::array array;
-        if (level >= max_depth_ || value.get_array().get(array) != simdjson::SUCCESS) {
-          return false;
-        }
-        return walk_array(array, shape, level + 1);
-      }
-      case ondemand::json_type::string:
-        return walk_string(value, shape);
-      case ondemand::json_type::number:
-        return walk_number(value, shape);
-      case ondemand::json_type::boolean: {
-        bool truth = false;
-        if (value.get_bool().get(truth) != simdjson::SUCCESS) return false;
-        if (kept(shape)) report(shape, truth);
-        return true;
-      }
-      case ondemand::json_type::null: {
-        bool null = false;
-        if (value.is_null().get(null) != simdjson::SUCCESS || !null) return false;
-        if (kept(shape)) report(shape, nullptr);
-        return true;
-      }
+  bool on_string(bj::string_view last, std::size_t, bj::error_code& ec) {
+    if (!in_string_) {
+      if (open_.empty()) return stand_aside(ec);
+      if (const JsonShape* shape = arrive()) report(shape, std::string(last.data(), last.size()));
+      return true;
     }
-    return false;
-  }
-
-  // A value of another kind than its shape is reported as null, without its contents.
-  static bool reported_as(const JsonShape* shape, JsonShape::Kind kind, JsonPrunedSink& sink) {
-    if (shape == nullptr) return false;
-    if (shape->kind == kind) return true;
-    sink.value(nullptr);
-    return false;
-  }
-
-  bool walk_object(ondemand::object& object, const JsonShape* shape, int level) {
-    const bool reported = reported_as(shape, JsonShape::Kind::object, sink_);
-    if (reported) sink_.begin_object();
-    for (auto found : object) {
-      ondemand::field field;
-      std::string_view key;
-      if (std::move(found).get(field) != simdjson::SUCCESS || !read_key(field, key)) return false;
-      const JsonShape* member_shape = nullptr;
-      if (reported) {
-        if (const JsonShapeMember* wanted = shape->named(key)) {
-          sink_.member(key);
-          member_shape = &wanted->shape;
-        }
-      }
-      if (!walk(field.value(), member_shape, level)) return false;
+    in_string_ = false;
+    if (string_shape_ != nullptr) {
+      text_.append(last.data(), last.size());
+      report(string_shape_, std::string(text_));
     }
-    if (reported) sink_.end_object();
+    text_.clear();
     return true;
   }
 
-  bool walk_array(ondemand::array& array, const JsonShape* shape, int level) {
-    const bool reported = reported_as(shape, JsonShape::Kind::array, sink_);
-    const bool counting = reported && shape->counts_items();
-    const JsonShape* item_shape = reported && !counting ? &shape->item.front() : nullptr;
-    if (reported && !counting) sink_.begin_array();
-    std::uint64_t items = 0;
-    for (auto found : array) {
-      ondemand::value item;
-      if (std::move(found).get(item) != simdjson::SUCCESS || !walk(item, item_shape, level)) {
-        return false;
-      }
-      ++items;
+  bool on_key_part(bj::string_view part, std::size_t, bj::error_code&) {
+    text_.append(part.data(), part.size());
+    return true;
+  }
+  bool on_key(bj::string_view last, std::size_t, bj::error_code&) {
+    std::string_view name(last.data(), last.size());
+    if (!text_.empty()) {
+      text_.append(name);
+      name = text_;
     }
-    if (counting) {
-      sink_.counted_array(items);
-    } else if (reported) {
+    const Frame& frame = open_.back();
+    next_ = nullptr;
+    if (frame.shape != nullptr) {
+      if (const JsonShapeMember* wanted = frame.shape->named(name)) {
+        sink_.member(name);
+        next_ = &wanted->shape;
+      }
+    }
+    text_.clear();
+    return true;
+  }
+
+  bool on_number_part(bj::string_view part, bj::error_code&) {
+    number_.append(part.data(), part.size());
+    return true;
+  }
+  // Integers typed as the event reader types them: one without a sign unsigned (so "0" is, and
+  // "-0" is a signed 0), one with a sign signed.
+  bool on_int64(std::int64_t value, bj::string_view last, bj::error_code& ec) {
+    const bool negative = number_text(last).front() == '-';
+    number_.clear();
+    if (open_.empty()) return stand_aside(ec);
+    if (const JsonShape* shape = arrive()) {
+      report(shape, negative ? json(value) : json(static_cast<std::uint64_t>(value)));
+    }
+    return true;
+  }
+  bool on_uint64(std::uint64_t value, bj::string_view, bj::error_code& ec) {
+    number_.clear();
+    if (open_.empty()) return stand_aside(ec);
+    if (const JsonShape* shape = arrive()) report(shape, value);
+    return true;
+  }
+  // A fraction, an exponent, or an integer past 64 bits: read from the text by the standard
+  // library, rounded as the event reader's strtod rounds. Out of range either way is left to
+  // the event reader, which refuses an overflow; a plain decimal of under 300 characters can be
+  // neither, and is not read again where it is not reported.
+  bool on_double(double, bj::string_view last, bj::error_code& ec) {
+    const std::string_view text = number_text(last);
+    if (open_.empty()) return stand_aside(ec);
+    const JsonShape* shape = arrive();
+    const bool plain = text.size() < 300 && text.find_first_of("eE") == std::string_view::npos;
+    if (shape != nullptr || !plain) {
+      double read = 0;
+      const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), read);
+      if (fault != std::errc() || end != text.data() + text.size()) return stand_aside(ec);
+      if (shape != nullptr) report(shape, read);
+    }
+    number_.clear();
+    return true;
+  }
+
+  bool on_bool(bool truth, bj::error_code& ec) {
+    if (open_.empty()) return stand_aside(ec);
+    if (const JsonShape* shape = arrive()) report(shape, truth);
+    return true;
+  }
+  bool on_null(bj::error_code& ec) {
+    if (open_.empty()) return stand_aside(ec);
+    if (const JsonShape* shape = arrive()) report(shape, nullptr);
+    return true;
+  }
+  bool on_comment_part(bj::string_view, bj::error_code& ec) { return stand_aside(ec); }
+  bool on_comment(bj::string_view, bj::error_code& ec) { return stand_aside(ec); }
+
+ private:
+  struct Frame {
+    const JsonShape* shape;  // null when the container is not reported
+    bool is_array;
+    bool counting = false;  // an array whose items are only counted
+    std::uint64_t items = 0;
+  };
+
+  static bool stand_aside(bj::error_code& ec) {
+    ec = bj::error::exception;
+    return false;
+  }
+
+  // The number's whole text: the pieces before the last one, and the last.
+  std::string_view number_text(bj::string_view last) {
+    if (number_.empty()) return {last.data(), last.size()};
+    number_.append(last.data(), last.size());
+    return number_;
+  }
+
+  bool open(bool is_array) {
+    if (open_.size() >= static_cast<std::size_t>(std::max(max_depth_, 0))) return false;
+    const auto kind = is_array ? JsonShape::Kind::array : JsonShape::Kind::object;
+    const JsonShape* shape = arrive();
+    Frame frame{nullptr, is_array};
+    if (shape != nullptr && shape->kind != kind) {
+      sink_.value(nullptr);
+    } else if (shape != nullptr) {
+      frame.shape = shape;
+      frame.counting = is_array && shape->counts_items();
+      if (!is_array) {
+        sink_.begin_object();
+      } else if (!frame.counting) {
+        sink_.begin_array();
+      }
+    }
+    open_.push_back(frame);
+    return true;
+  }
+
+  bool close() {
+    const Frame frame = open_.back();
+    open_.pop_back();
+    if (frame.shape == nullptr) return true;
+    if (!frame.is_array) {
+      sink_.end_object();
+    } else if (frame.counting) {
+      sink_.counted_array(frame.items);
+    } else {
       sink_.end_array();
     }
     return true;
   }
 
-  // A key without escapes is read in place; one with escapes is unescaped, which checks them.
-  static bool read_key(ondemand::field& field, std::string_view& key) {
-    const char* const start = field.key().raw();
-    const char* end = start;
-    while (*end != '"' && *end != '\\') ++end;
-    if (*end == '"') {
-      key = std::string_view(start, static_cast<std::size_t>(end - start));
-      return true;
+  // The shape of the value the reader stands at; null when it is not reported. Counts it when
+  // it is an item of a counted array.
+  const JsonShape* arrive() {
+    if (open_.empty()) return &root_;
+    Frame& frame = open_.back();
+    if (!frame.is_array) return next_;
+    if (frame.counting) {
+      ++frame.items;
+      return nullptr;
     }
-    return field.unescaped_key().get(key) == simdjson::SUCCESS;
+    return frame.shape == nullptr ? nullptr : &frame.shape->item.front();
   }
-
-  bool walk_string(ondemand::value& value, const JsonShape* shape) {
-    // The string's token: its quotes and any white space up to the next token.
-    const std::string_view token = value.raw_json_token();
-    if (token.find('\\') != std::string_view::npos) {
-      std::string_view text;
-      if (value.get_string().get(text) != simdjson::SUCCESS) return false;
-      if (kept(shape)) report(shape, std::string(text));
-      return true;
-    }
-    ondemand::raw_json_string raw;
-    if (value.get_raw_json_string().get(raw) != simdjson::SUCCESS) return false;
-    if (kept(shape)) report(shape, std::string(token.substr(1, token.rfind('"') - 1)));
-    return true;
-  }
-
-  // Numbers typed as the event reader types them: an integer without a sign is unsigned (so
-  // "0" is, and "-0" is a signed 0), one with a sign signed. The parser checks the number's
-  // form; a fraction or an exponent is read from the text by the standard library, rounded
-  // as the event reader's strtod rounds (this build of the parser reads numbers of more than
-  // 19 digits as 0).
-  bool walk_number(ondemand::value& value, const JsonShape* shape) {
-    const bool negative = value.is_negative();
-    const std::string_view token = value.raw_json_token();
-    ondemand::number number;
-    if (value.get_number().get(number) != simdjson::SUCCESS) return false;
-    if (!kept(shape)) return true;
-    switch (number.get_number_type()) {
-      case ondemand::number_type::floating_point_number: {
-        double read = 0;
-        const auto [end, fault] = std::from_chars(token.data(), token.data() + token.size(), read);
-        // Out of range (either way) is left to the event reader.
-        if (fault != std::errc()) return false;
-        report(shape, read);
-        return true;
-      }
-      case ondemand::number_type::signed_integer:
-        if (negative) {
-          report(shape, number.get_int64());
-        } else {
-          report(shape, static_cast<std::uint64_t>(number.get_int64()));
-        }
-        return true;
-      case ondemand::number_type::unsigned_integer:
-        report(shape, number.get_uint64());
-        return true;
-    }
-    return false;
-  }
-
-  // Whether a scalar in this place is reported with its value.
-  static bool kept(const JsonShape* shape) { return shape != nullptr; }
 
   void report(const JsonShape* shape, json scalar) {
     sink_.value(shape->kind == JsonShape::Kind::ignored ? json(nullptr) : std::move(scalar));
   }
 
-  JsonPrunedSink& sink_;
+  const JsonShape& root_;
   int max_depth_;
+  JsonPrunedSink& sink_;
+  std::vector<Frame> open_;          // containers open, innermost last
+  const JsonShape* next_ = nullptr;  // the shape of the innermost object's next member
+  bool in_string_ = false;           // within a string given in pieces
+  const JsonShape* string_shape_ = nullptr;
+  std::string text_;    // the string or key read so far
+  std::string number_;  // the number's text read so far
 };
+
+bj::parse_options options(int max_depth) {
+  bj::parse_options options;
+  // The events' own limit answers first; the parser's only bounds its own stack.
+  options.max_depth = static_cast<std::size_t>(std::max(max_depth, 0)) + 1;
+  return options;
+}
+
+bool is_white_space(char c, bool padding) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || (padding && c == '\0');
+}
 
 }  // namespace
 
-bool read_json_pruned_fast(std::string_view text, const JsonShape& shape, int max_depth,
-                           JsonPrunedSink& sink, std::size_t padding) {
-  if (text.empty()) return false;
-  std::string copy;
-  simdjson::padded_string_view input(text.data(), text.size(), text.size() + padding);
-  if (padding < simdjson::SIMDJSON_PADDING) {
-    copy.reserve(text.size() + simdjson::SIMDJSON_PADDING);
-    copy.assign(text);
-    input = simdjson::padded_string_view(copy);
+class JsonPrunedStream::Reader {
+ public:
+  Reader(const JsonShape& shape, int max_depth, JsonPrunedSink& sink)
+      : parser_(options(max_depth), shape, max_depth, sink) {}
+
+  bool write(std::string_view piece, bool padding) {
+    if (failed_) return false;
+    if (parser_.done()) return after_value(piece, padding);
+    bj::error_code ec;
+    const std::size_t read = parser_.write_some(true, piece.data(), piece.size(), ec);
+    if (ec) return fail();
+    return read == piece.size() || after_value(piece.substr(read), padding);
   }
-  ondemand::parser parser;
-  ondemand::document document;
-  if (parser.iterate(input).get(document) != simdjson::SUCCESS) return false;
-  return FastWalk(sink, max_depth).root(document, shape);
+
+  bool finish() {
+    if (failed_) return false;
+    if (parser_.done()) return true;
+    bj::error_code ec;
+    parser_.write_some(false, nullptr, 0, ec);
+    return !ec && parser_.done() ? true : fail();
+  }
+
+ private:
+  bool fail() {
+    failed_ = true;
+    return false;
+  }
+
+  // Only white space (and padding, where allowed) may follow the value.
+  bool after_value(std::string_view rest, bool padding) {
+    for (const char c : rest) {
+      if (!is_white_space(c, padding)) return fail();
+    }
+    return true;
+  }
+
+  bj::basic_parser<FastEvents> parser_;
+  bool failed_ = false;
+};
+
+JsonPrunedStream::JsonPrunedStream(const JsonShape& shape, int max_depth, JsonPrunedSink& sink)
+    : reader_(std::make_unique<Reader>(shape, max_depth, sink)) {}
+
+JsonPrunedStream::~JsonPrunedStream() = default;
+
+bool JsonPrunedStream::write(std::string_view piece, bool padding) {
+  return reader_->write(piece, padding);
+}
+
+bool JsonPrunedStream::finish() { return reader_->finish(); }
+
+bool read_json_pruned_fast(std::string_view text, const JsonShape& shape, int max_depth,
+                           JsonPrunedSink& sink) {
+  JsonPrunedStream stream(shape, max_depth, sink);
+  return stream.write(text) && stream.finish();
 }
 
 std::optional<json> parse_json_pruned_fast(std::string_view text, const JsonShape& shape,

@@ -1,10 +1,11 @@
 #pragma once
-// A fast reader for pruned JSON reads (simdjson's On-Demand parser). It walks every value of the
-// text once, in place, keeping no document: its memory is the parser's index of the text (four
-// bytes per token) and the values the sink keeps. It answers only a text it accepts whole and
-// whose values it reads exactly as the event reader does; for anything else it stands aside,
-// and the event reader answers with its own faults and descriptions.
-#include <cstddef>
+// A fast reader for pruned JSON reads (Boost.JSON's incremental event parser). It takes the text
+// whole or in pieces of any size and keeps no document and no index of the text: its memory is
+// the open containers, the key, string or number it stands in, and what the sink keeps. It
+// answers only a text it accepts whole and whose values it reads exactly as the event reader
+// does; for anything else it stands aside, and the event reader answers with its own faults
+// and descriptions.
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -14,13 +15,33 @@
 
 namespace kestu {
 
+// Reads one text given in pieces, as read_json_pruned_by_events would read the pieces joined,
+// reporting to the sink as it goes.
+class JsonPrunedStream {
+ public:
+  JsonPrunedStream(const JsonShape& shape, int max_depth, JsonPrunedSink& sink);
+  ~JsonPrunedStream();
+  JsonPrunedStream(const JsonPrunedStream&) = delete;
+  JsonPrunedStream& operator=(const JsonPrunedStream&) = delete;
+
+  // Reads the next piece; false once the reader has stood aside (later pieces are then
+  // ignored). `padding`: whether bytes 0x00 may follow the value as well as white space.
+  bool write(std::string_view piece, bool padding = false);
+  // The text has ended: true when it was read whole and every report made. After false the
+  // sink may hold part of the reports.
+  bool finish();
+
+ private:
+  class Reader;
+  std::unique_ptr<Reader> reader_;
+};
+
 // Reads `text` as read_json_pruned_by_events would, reporting to `sink`, and answers true; or
 // answers false when the text is refused (by the depth limit too), is a lone scalar, or holds a
 // value whose reading could differ from the event reader's: the sink may then hold part of the
-// reports. `padding`: the bytes readable after the text's end (fewer than kJsonReadPadding:
-// the text is copied).
+// reports.
 bool read_json_pruned_fast(std::string_view text, const JsonShape& shape, int max_depth,
-                           JsonPrunedSink& sink, std::size_t padding = 0);
+                           JsonPrunedSink& sink);
 
 // The same, building the document.
 std::optional<nlohmann::json> parse_json_pruned_fast(std::string_view text, const JsonShape& shape,

@@ -145,8 +145,8 @@ json& JsonPrunedBuilder::slot() {
 }
 
 Status read_json_pruned(std::string_view text, const JsonShape& shape, int max_depth,
-                        JsonPrunedSink& sink, std::size_t padding) {
-  if (read_json_pruned_fast(text, shape, max_depth, sink, padding)) return {};
+                        JsonPrunedSink& sink) {
+  if (read_json_pruned_fast(text, shape, max_depth, sink)) return {};
   sink.restart();
   return read_json_pruned_by_events(text, shape, max_depth, sink);
 }

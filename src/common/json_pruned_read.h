@@ -82,17 +82,12 @@ class JsonPrunedSink {
   virtual void restart() = 0;
 };
 
-// Bytes readable after the end of a text that let the fast reader read it in place; a text
-// without them is copied first.
-inline constexpr std::size_t kJsonReadPadding = 64;
-
 // Reads `text` (one JSON value, white space around it allowed, nesting up to `max_depth`,
 // repeated keys allowed) and reports to `sink` what `shape` selects. The faults are parse_json's,
 // with its descriptions; after a fault the sink's reports are incomplete. A text the fast reader
 // (json_fast_read.h) reads is read by it; any other goes to read_json_pruned_by_events.
-// `padding`: the bytes readable after the text's end.
 Status read_json_pruned(std::string_view text, const JsonShape& shape, int max_depth,
-                        JsonPrunedSink& sink, std::size_t padding = 0);
+                        JsonPrunedSink& sink);
 
 // The same read through parse_json's event reader alone: the faults, descriptions and reports
 // that read_json_pruned keeps.

@@ -1,7 +1,7 @@
 // Fuzzes the pruned JSON read: the first input byte picks one of the test shapes, the rest is
 // the text. Whenever the fast reader answers, the event reader must accept the text and report
 // the same, report for report; the combined read must give the event reader's value or its
-// very fault description.
+// very fault description. The text given in three pieces is read as it is whole.
 // fuzz-seconds: 30
 #include <cstdint>
 #include <cstdlib>
@@ -21,10 +21,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kestu::testing::JsonReportLog event_log;
   kestu::testing::JsonReportLog fast_log;
   const auto events = kestu::read_json_pruned_by_events(text, shape, kDepth, event_log);
-  if (kestu::read_json_pruned_fast(text, shape, kDepth, fast_log) &&
-      (!events || fast_log.text() != event_log.text())) {
-    std::abort();
-  }
+  const bool fast = kestu::read_json_pruned_fast(text, shape, kDepth, fast_log);
+  if (fast && (!events || fast_log.text() != event_log.text())) std::abort();
+
+  kestu::testing::JsonReportLog pieces_log;
+  kestu::JsonPrunedStream stream(shape, kDepth, pieces_log);
+  const std::size_t cut = text.size() / 3;
+  const std::size_t second = cut + (data[0] >> 3) % (text.size() - cut + 1);
+  const bool pieces = stream.write(text.substr(0, cut)) &&
+                      stream.write(text.substr(cut, second - cut)) &&
+                      stream.write(text.substr(second)) && stream.finish();
+  if (pieces != fast || (fast && pieces_log.text() != fast_log.text())) std::abort();
   const auto built = kestu::parse_json_pruned_by_events(text, shape, kDepth);
   const auto combined = kestu::parse_json_pruned(text, shape, kDepth);
   if (combined.has_value() != events.has_value()) std::abort();

@@ -6,7 +6,6 @@
 // pruned-read fuzzers.
 #include <bit>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,21 +18,9 @@
 namespace kestu::testing {
 
 struct JsonReadCase {
-  JsonReadCase(std::string text_, bool fast_, std::optional<bool> fast_when_unreported_ = {})
-      : text(std::move(text_)), fast(fast_), fast_when_unreported(fast_when_unreported_) {}
-
   std::string text;
   bool fast = false;  // whether the fast reader answers it (else it leaves it to the event reader)
-  // For a top-level array whose numbers the fast reader checks but does not report itself:
-  // whether it answers under the shapes that report none of its items (1, 3 and 4).
-  std::optional<bool> fast_when_unreported;
 };
-
-// Whether the fast reader answers `read_case` under shape number `shape` of json_read_shapes.
-inline bool fast_answers(const JsonReadCase& read_case, std::size_t shape) {
-  const bool unreported = shape == 1 || shape == 3 || shape == 4;
-  return unreported ? read_case.fast_when_unreported.value_or(read_case.fast) : read_case.fast;
-}
 
 inline std::vector<JsonReadCase> json_read_cases() {
   const auto nested = [](int levels, const std::string& open, const std::string& close,
@@ -52,13 +39,13 @@ inline std::vector<JsonReadCase> json_read_cases() {
       {R"([1.7976931348623157e308,4.9e-324,2.4703282292062328e-324,2.2250738585072011e-308])",
        true},
       // Numbers that round to zero are left to the event reader.
-      {"[2.4703282292062327e-324,1e-400,1e-99999999999999999999,123e-400,-1e-400]", false, true},
+      {"[2.4703282292062327e-324,1e-400,1e-99999999999999999999,123e-400,-1e-400]", false},
       {"[0." + std::string(800, '0') + "1e800,3.14159265358979323846264338327950288]", true},
       {"[0e400,0e99999999999999999999,1e23,"
        "0.1000000000000000055511151231257827021181583404541015625,9007199254740993.0,"
        "1.00000000000000011102230246251565404236316680908203125,2.2250738585072011e-308,"
        "1e0000000000000000000000000000000001,9007199254740993]",
-       true},
+       false},
       {"[-3.14159265358979323846264338327950288e-5,123456789012345678901.5,"
        "2.22507385850720113605740979670913197593481954e-308,-0.000000000000000000000000001]",
        true},
@@ -67,9 +54,10 @@ inline std::vector<JsonReadCase> json_read_cases() {
       {"[-0]", true},
       {R"({"a":-0})", true},
       {R"(["-0"])", true},
-      {"[18446744073709551616]", false},
-      {"[-9223372036854775809]", false},
-      {"[123456789012345678901234567890]", false},
+      // Integers past 64 bits are floating-point numbers to the event reader.
+      {"[18446744073709551616]", true},
+      {"[-9223372036854775809]", true},
+      {"[123456789012345678901234567890]", true},
       {"[1e400]", false},
       {"[-1e400]", false},
       {"[1.7976931348623159e308]", false},

@@ -1,8 +1,5 @@
 #include "commands/custom_figures/glb_container.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -10,6 +7,7 @@
 
 #include "commands/custom_figures/glb_inspect.h"
 #include "common/file_io.h"
+#include "common/json_fast_read.h"
 #include "common/json_pruned_read.h"
 
 namespace kestu::commands {
@@ -71,23 +69,45 @@ class WindowedReader {
   std::size_t window_length_ = 0;
 };
 
-// Brings in the pages of a large fresh buffer in one call, rather than one fault per page as
-// the read first touches each: page faults are most of the cost of reading a large chunk.
-void prefault(unsigned char* data, std::size_t size) {
-#ifdef MADV_POPULATE_WRITE
-  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const auto start = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
-  const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) / page * page;
-  // Only a hint: a kernel without it leaves the faults to the read.
-  if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
-#else
-  (void)data;
-  (void)size;
-#endif
-}
-
 bool is_json_padding(unsigned char byte) {
   return byte == 0x00 || byte == 0x09 || byte == 0x0A || byte == 0x0D || byte == 0x20;
+}
+
+// Reads the JSON chunk through the fast reader a window at a time, so no copy of the chunk is
+// held: answers false when the reader stands aside.
+Result<bool> stream_json_chunk(WindowedReader& reader, std::uint64_t start, std::uint64_t length,
+                               JsonPrunedSink& sink) {
+  JsonPrunedStream stream(gltf_inspected_shape(), kGltfMaxNesting, sink);
+  std::vector<unsigned char> piece(kWindowBytes);
+  for (std::uint64_t done = 0; done < length;) {
+    const auto size =
+        static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), length - done));
+    auto got = reader.read_at(start + done, std::span(piece).first(size));
+    if (!got) return fail(got.error());
+    if (*got < size) return fail("failed to fill whole buffer");
+    if (!stream.write(std::string_view(reinterpret_cast<const char*>(piece.data()), size),
+                      /*padding=*/true)) {
+      return false;
+    }
+    done += size;
+  }
+  return stream.finish();
+}
+
+// Reads the whole JSON chunk, less its trailing padding, through the event reader.
+Result<Status> read_json_chunk_by_events(WindowedReader& reader, std::uint64_t start,
+                                         std::uint64_t length, JsonPrunedSink& sink) {
+  const auto size = static_cast<std::size_t>(length);
+  const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(size);
+  const std::span<unsigned char> chunk(buffer.get(), size);
+  auto body = reader.read_at(start, chunk);
+  if (!body) return fail(body.error());
+  if (*body < chunk.size()) return fail("failed to fill whole buffer");
+  std::size_t used = chunk.size();
+  while (used > 0 && is_json_padding(chunk[used - 1])) --used;
+  return read_json_pruned_by_events(
+      std::string_view(reinterpret_cast<const char*>(chunk.data()), used), gltf_inspected_shape(),
+      kGltfMaxNesting, sink);
 }
 
 // The 12-byte header against the file's size; answers whether the chunks may be walked, which
@@ -153,25 +173,19 @@ Result<GlbContainerScan> scan_glb_container(int fd, std::uint64_t size,
         errors.push_back("GLB JSON chunk is too large");
         break;
       }
-      // Exactly the chunk is read; the bytes after it let the JSON reader read it in place.
-      // Left uninitialised: the read fills the chunk, so its pages are touched only once.
-      const std::size_t capacity = static_cast<std::size_t>(length) + kJsonReadPadding;
-      const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(capacity);
-      prefault(buffer.get(), capacity);
-      std::memset(buffer.get() + length, ' ', kJsonReadPadding);
-      const std::span<unsigned char> chunk(buffer.get(), static_cast<std::size_t>(length));
-      auto body = reader.read_at(offset + 8, chunk);
-      if (!body) return fail(body.error());
-      if (*body < chunk.size()) return fail("failed to fill whole buffer");
-      std::size_t used = chunk.size();
-      while (used > 0 && is_json_padding(chunk[used - 1])) --used;
       GltfFactsReader facts;
-      auto parsed =
-          read_json_pruned(std::string_view(reinterpret_cast<const char*>(chunk.data()), used),
-                           gltf_inspected_shape(), kGltfMaxNesting, facts, capacity - used);
-      if (!parsed) {
-        errors.push_back("GLB JSON chunk is invalid: " + parsed.error());
-        break;
+      auto streamed = stream_json_chunk(reader, offset + 8, length, facts);
+      if (!streamed) return fail(streamed.error());
+      if (!*streamed) {
+        // Whatever the fast reader leaves is read whole by the event reader, which gives the
+        // faults their descriptions.
+        facts.restart();
+        auto by_events = read_json_chunk_by_events(reader, offset + 8, length, facts);
+        if (!by_events) return fail(by_events.error());
+        if (!*by_events) {
+          errors.push_back("GLB JSON chunk is invalid: " + by_events->error());
+          break;
+        }
       }
       scan.facts = facts.facts();
     }
