@@ -67,8 +67,8 @@ TEST(JsonFastRead, ReadsATextInPiecesAsWhole) {
       JsonReportLog whole_log;
       const bool whole = kestu::read_json_pruned_fast(text, shapes[s], 128, whole_log);
       for (const std::size_t piece : {1u, 2u, 7u, 64u}) {
-        SCOPED_TRACE("shape " + std::to_string(s) + ", pieces of " + std::to_string(piece) +
-                     ": " + shown(text));
+        SCOPED_TRACE("shape " + std::to_string(s) + ", pieces of " + std::to_string(piece) + ": " +
+                     shown(text));
         JsonReportLog log;
         kestu::JsonPrunedStream stream(shapes[s], 128, log);
         bool read = true;

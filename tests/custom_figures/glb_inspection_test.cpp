@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "commands/custom_figures/glb_inspect.h"
+#include "common/json_text.h"
 #include "common/utf8.h"
 #include "custom_figures/command_calls.h"
 #include "support/glb_builder.h"
@@ -236,9 +237,9 @@ TEST_F(GlbInspection, ReadsTheChunkAsAFullParseWouldJudgeIt) {
   }
 }
 
-// A large, dense chunk (meshes before the accessors they refer to, as exporters write them)
-// counts as its whole document does.
-TEST_F(GlbInspection, LargeDenseChunkCountsAsItsWholeDocument) {
+// A large, dense chunk (meshes before the accessors they refer to, as exporters write them),
+// read in many windows; `between` stands between the meshes and the accessors.
+std::string dense_chunk_text(const std::string& between = "") {
   std::string text = R"({"asset":{"version":"2.0"},"scenes":[{}],"meshes":[)";
   for (int mesh = 0; mesh < 20000; ++mesh) {
     text += mesh == 0 ? R"({"primitives":[)" : R"(,{"primitives":[)";
@@ -249,11 +250,16 @@ TEST_F(GlbInspection, LargeDenseChunkCountsAsItsWholeDocument) {
     }
     text += "]}";
   }
-  text += R"(],"accessors":[)";
+  text += "]," + between + R"("accessors":[)";
   for (int a = 0; a < 1000; ++a) {
     text += (a == 0 ? R"({"count":)" : R"(,{"count":)") + std::to_string(a * 3 + 1) + "}";
   }
-  text += "]}";
+  return text + "]}";
+}
+
+// It counts as its whole document does.
+TEST_F(GlbInspection, LargeDenseChunkCountsAsItsWholeDocument) {
+  const std::string text = dense_chunk_text();
   const std::string bytes = GlbBuilder().json_text(text).bytes();
   CustomGlbInspection expected;
   expected.bytes = bytes.size();
@@ -262,6 +268,24 @@ TEST_F(GlbInspection, LargeDenseChunkCountsAsItsWholeDocument) {
   EXPECT_EQ(expected.counts->primitives, 200000u);
   EXPECT_GT(expected.counts->triangles, 0u);
   EXPECT_EQ(inspect_bytes(bytes), expected);
+}
+
+// A value the streamed read leaves to the whole-text reader, after most of the chunk has been
+// reported: the result is still the whole document's, or the whole-text reader's fault.
+TEST_F(GlbInspection, LargeChunkLeftToTheWholeTextReaderPartWay) {
+  const std::string tiny = dense_chunk_text(R"("extras":{"tiny":[1e-400,"\ud83d\ude00"]},)");
+  CustomGlbInspection expected;
+  expected.bytes = GlbBuilder().json_text(tiny).bytes().size();
+  inspect_gltf_document(json::parse(tiny), expected);
+  ASSERT_TRUE(expected.counts);
+  EXPECT_EQ(expected.counts->primitives, 200000u);
+  EXPECT_EQ(inspect_bytes(GlbBuilder().json_text(tiny).bytes()), expected);
+
+  const std::string lone = dense_chunk_text(R"("extras":"\ud800",)");
+  const auto refused = inspect_bytes(GlbBuilder().json_text(lone).bytes());
+  ASSERT_EQ(refused.errors.size(), 1u);
+  EXPECT_EQ(refused.errors[0], "GLB JSON chunk is invalid: " + kestu::parse_json(lone).error());
+  EXPECT_FALSE(refused.counts.has_value());
 }
 
 struct ContentCase {

@@ -137,11 +137,6 @@ bool check_header(WindowedReader& reader, std::uint64_t size, std::vector<std::s
 
 }  // namespace
 
-bool check_glb_header(int fd, std::uint64_t size, std::vector<std::string>& errors) {
-  WindowedReader reader(fd);
-  return check_header(reader, size, errors);
-}
-
 Result<GlbContainerScan> scan_glb_container(int fd, std::uint64_t size,
                                             std::vector<std::string>& errors) {
   GlbContainerScan scan;

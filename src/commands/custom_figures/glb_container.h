@@ -16,11 +16,6 @@ struct GlbContainerScan {
   std::optional<GltfFacts> facts;
 };
 
-// Checks the 12-byte header against the file's size, appending its faults to `errors`; answers
-// whether the chunks may be walked (no fault so far, a size-limit error already in `errors`
-// included).
-bool check_glb_header(int fd, std::uint64_t size, std::vector<std::string>& errors);
-
 // Checks the header and walks the chunks of an open file of `size` bytes, appending the
 // faults it finds to `errors` (which may already hold the size-limit error, in which case
 // no chunk is read). Fails only when the JSON chunk cannot be read.

@@ -62,13 +62,6 @@ void check_size(std::uint64_t size, CustomGlbInspection& result) {
 
 }  // namespace
 
-std::vector<std::string> glb_header_errors(int fd, std::uint64_t size) {
-  CustomGlbInspection result;
-  check_size(size, result);
-  check_glb_header(fd, size, result.errors);
-  return std::move(result.errors);
-}
-
 GltfFacts gltf_facts(const json& document) {
   GltfFacts facts;
   facts.assetVersion = asset_text(document, "version");

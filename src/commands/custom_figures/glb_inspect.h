@@ -31,11 +31,6 @@ Result<CustomGlbInspection> inspect_glb_file(const std::filesystem::path& path);
 // descriptor's offset is left alone); `size` is the size the caller measured on it.
 Result<CustomGlbInspection> inspect_glb_descriptor(int fd, std::uint64_t size);
 
-// The faults of the inspection's first steps, which need only the size and the 12-byte header.
-// When there are any, they are all the faults the whole inspection reports, and it classifies
-// the file "invalid"; a file without them can still fail the later steps.
-std::vector<std::string> glb_header_errors(int fd, std::uint64_t size);
-
 // Steps of the inspection.
 std::vector<std::string> gltf_string_list(const nlohmann::json& document, std::string_view key);
 const std::set<std::string, std::less<>>& supported_gltf_extensions();
