@@ -2,12 +2,13 @@
 
 #include <boost/json/basic_parser_impl.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
 #include <string>
-#include <utility>
-#include <vector>
+
+#include "common/json_pruned_frames.h"
 
 namespace kestu {
 
@@ -16,9 +17,9 @@ namespace {
 using nlohmann::json;
 namespace bj = boost::json;
 
-// The parser's events turned into pruned reports, as the event reader's are (PrunedEvents in
-// json_pruned_read.cpp): the same frames, the same depth limit. A value the two readers could
-// read apart, and a lone scalar at the top, make it stand aside.
+// The parser's events turned into pruned reports through the frames the event reader's events
+// drive too. A value the two readers could read apart, nesting past the limit and a lone scalar
+// at the top make it stand aside.
 class FastEvents {
  public:
   static constexpr std::size_t max_object_size = std::numeric_limits<std::size_t>::max();
@@ -27,21 +28,21 @@ class FastEvents {
   static constexpr std::size_t max_string_size = std::numeric_limits<std::size_t>::max();
 
   FastEvents(const JsonShape& shape, int max_depth, JsonPrunedSink& sink)
-      : root_(shape), max_depth_(max_depth), sink_(sink) {}
+      : frames_(shape, max_depth, sink) {}
 
   bool on_document_begin(bj::error_code&) { return true; }
   bool on_document_end(bj::error_code&) { return true; }
-  bool on_array_begin(bj::error_code& ec) { return open(true) || stand_aside(ec); }
+  bool on_array_begin(bj::error_code& ec) { return frames_.open(true) || stand_aside(ec); }
   bool on_array_end(std::size_t, bj::error_code&) { return close(); }
-  bool on_object_begin(bj::error_code& ec) { return open(false) || stand_aside(ec); }
+  bool on_object_begin(bj::error_code& ec) { return frames_.open(false) || stand_aside(ec); }
   bool on_object_end(std::size_t, bj::error_code&) { return close(); }
 
   // A string's pieces: kept only when it is reported.
   bool on_string_part(bj::string_view part, std::size_t, bj::error_code& ec) {
     if (!in_string_) {
-      if (open_.empty()) return stand_aside(ec);
+      if (frames_.at_top()) return stand_aside(ec);
       in_string_ = true;
-      string_shape_ = arrive();
+      string_shape_ = frames_.arrive();
       text_.clear();
     }
     if (string_shape_ != nullptr) text_.append(part.data(), part.size());
@@ -49,14 +50,16 @@ class FastEvents {
   }
   bool on_string(bj::string_view last, std::size_t, bj::error_code& ec) {
     if (!in_string_) {
-      if (open_.empty()) return stand_aside(ec);
-      if (const JsonShape* shape = arrive()) report(shape, std::string(last.data(), last.size()));
+      if (frames_.at_top()) return stand_aside(ec);
+      if (const JsonShape* shape = frames_.arrive()) {
+        frames_.report(shape, std::string(last.data(), last.size()));
+      }
       return true;
     }
     in_string_ = false;
     if (string_shape_ != nullptr) {
       text_.append(last.data(), last.size());
-      report(string_shape_, std::string(text_));
+      frames_.report(string_shape_, std::string(text_));
     }
     text_.clear();
     return true;
@@ -72,14 +75,7 @@ class FastEvents {
       text_.append(name);
       name = text_;
     }
-    const Frame& frame = open_.back();
-    next_ = nullptr;
-    if (frame.shape != nullptr) {
-      if (const JsonShapeMember* wanted = frame.shape->named(name)) {
-        sink_.member(name);
-        next_ = &wanted->shape;
-      }
-    }
+    frames_.key(name);
     text_.clear();
     return true;
   }
@@ -93,16 +89,16 @@ class FastEvents {
   bool on_int64(std::int64_t value, bj::string_view last, bj::error_code& ec) {
     const bool negative = number_text(last).front() == '-';
     number_.clear();
-    if (open_.empty()) return stand_aside(ec);
-    if (const JsonShape* shape = arrive()) {
-      report(shape, negative ? json(value) : json(static_cast<std::uint64_t>(value)));
+    if (frames_.at_top()) return stand_aside(ec);
+    if (const JsonShape* shape = frames_.arrive()) {
+      frames_.report(shape, negative ? json(value) : json(static_cast<std::uint64_t>(value)));
     }
     return true;
   }
   bool on_uint64(std::uint64_t value, bj::string_view, bj::error_code& ec) {
     number_.clear();
-    if (open_.empty()) return stand_aside(ec);
-    if (const JsonShape* shape = arrive()) report(shape, value);
+    if (frames_.at_top()) return stand_aside(ec);
+    frames_.report(frames_.arrive(), value);
     return true;
   }
   // A fraction, an exponent, or an integer past 64 bits: read from the text by the standard
@@ -111,40 +107,33 @@ class FastEvents {
   // neither, and is not read again where it is not reported.
   bool on_double(double, bj::string_view last, bj::error_code& ec) {
     const std::string_view text = number_text(last);
-    if (open_.empty()) return stand_aside(ec);
-    const JsonShape* shape = arrive();
+    if (frames_.at_top()) return stand_aside(ec);
+    const JsonShape* shape = frames_.arrive();
     const bool plain = text.size() < 300 && text.find_first_of("eE") == std::string_view::npos;
     if (shape != nullptr || !plain) {
       double read = 0;
       const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), read);
       if (fault != std::errc() || end != text.data() + text.size()) return stand_aside(ec);
-      if (shape != nullptr) report(shape, read);
+      frames_.report(shape, read);
     }
     number_.clear();
     return true;
   }
 
   bool on_bool(bool truth, bj::error_code& ec) {
-    if (open_.empty()) return stand_aside(ec);
-    if (const JsonShape* shape = arrive()) report(shape, truth);
+    if (frames_.at_top()) return stand_aside(ec);
+    frames_.report(frames_.arrive(), truth);
     return true;
   }
   bool on_null(bj::error_code& ec) {
-    if (open_.empty()) return stand_aside(ec);
-    if (const JsonShape* shape = arrive()) report(shape, nullptr);
+    if (frames_.at_top()) return stand_aside(ec);
+    frames_.report(frames_.arrive(), nullptr);
     return true;
   }
   bool on_comment_part(bj::string_view, bj::error_code& ec) { return stand_aside(ec); }
   bool on_comment(bj::string_view, bj::error_code& ec) { return stand_aside(ec); }
 
  private:
-  struct Frame {
-    const JsonShape* shape;  // null when the container is not reported
-    bool is_array;
-    bool counting = false;  // an array whose items are only counted
-    std::uint64_t items = 0;
-  };
-
   static bool stand_aside(bj::error_code& ec) {
     ec = bj::error::exception;
     return false;
@@ -157,63 +146,13 @@ class FastEvents {
     return number_;
   }
 
-  bool open(bool is_array) {
-    if (open_.size() >= static_cast<std::size_t>(std::max(max_depth_, 0))) return false;
-    const auto kind = is_array ? JsonShape::Kind::array : JsonShape::Kind::object;
-    const JsonShape* shape = arrive();
-    Frame frame{nullptr, is_array};
-    if (shape != nullptr && shape->kind != kind) {
-      sink_.value(nullptr);
-    } else if (shape != nullptr) {
-      frame.shape = shape;
-      frame.counting = is_array && shape->counts_items();
-      if (!is_array) {
-        sink_.begin_object();
-      } else if (!frame.counting) {
-        sink_.begin_array();
-      }
-    }
-    open_.push_back(frame);
-    return true;
-  }
-
   bool close() {
-    const Frame frame = open_.back();
-    open_.pop_back();
-    if (frame.shape == nullptr) return true;
-    if (!frame.is_array) {
-      sink_.end_object();
-    } else if (frame.counting) {
-      sink_.counted_array(frame.items);
-    } else {
-      sink_.end_array();
-    }
+    frames_.close();
     return true;
   }
 
-  // The shape of the value the reader stands at; null when it is not reported. Counts it when
-  // it is an item of a counted array.
-  const JsonShape* arrive() {
-    if (open_.empty()) return &root_;
-    Frame& frame = open_.back();
-    if (!frame.is_array) return next_;
-    if (frame.counting) {
-      ++frame.items;
-      return nullptr;
-    }
-    return frame.shape == nullptr ? nullptr : &frame.shape->item.front();
-  }
-
-  void report(const JsonShape* shape, json scalar) {
-    sink_.value(shape->kind == JsonShape::Kind::ignored ? json(nullptr) : std::move(scalar));
-  }
-
-  const JsonShape& root_;
-  int max_depth_;
-  JsonPrunedSink& sink_;
-  std::vector<Frame> open_;          // containers open, innermost last
-  const JsonShape* next_ = nullptr;  // the shape of the innermost object's next member
-  bool in_string_ = false;           // within a string given in pieces
+  JsonPrunedFrames frames_;
+  bool in_string_ = false;  // within a string given in pieces
   const JsonShape* string_shape_ = nullptr;
   std::string text_;    // the string or key read so far
   std::string number_;  // the number's text read so far

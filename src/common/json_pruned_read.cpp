@@ -1,6 +1,7 @@
 #include "common/json_pruned_read.h"
 
 #include "common/json_fast_read.h"
+#include "common/json_pruned_frames.h"
 #include "common/json_sax.h"
 
 namespace kestu {
@@ -14,88 +15,27 @@ using nlohmann::json;
 class PrunedEvents : public JsonSaxEvents<PrunedEvents> {
  public:
   PrunedEvents(const JsonShape& shape, int max_depth, JsonPrunedSink& sink)
-      : root_(shape), max_depth_(max_depth), sink_(sink) {}
+      : frames_(shape, max_depth, sink) {}
 
   bool key(json::string_t& name) {
-    const Frame& frame = open_.back();
-    next_ = nullptr;
-    if (frame.shape == nullptr) return true;
-    if (const JsonShapeMember* wanted = frame.shape->named(name)) {
-      sink_.member(name);
-      next_ = &wanted->shape;
-    }
+    frames_.key(name);
     return true;
   }
 
   bool scalar(json value) {
-    const JsonShape* shape = arrive();
-    if (shape == nullptr) return true;
-    sink_.value(shape->kind == JsonShape::Kind::ignored ? json(nullptr) : std::move(value));
+    frames_.report(frames_.arrive(), std::move(value));
     return true;
   }
 
-  bool open(bool is_array) {
-    if (open_.size() >= static_cast<std::size_t>(max_depth_)) {
-      return refuse("recursion limit exceeded");
-    }
-    const auto kind = is_array ? JsonShape::Kind::array : JsonShape::Kind::object;
-    const JsonShape* shape = arrive();
-    Frame frame{nullptr, is_array};
-    if (shape != nullptr && shape->kind != kind) {
-      sink_.value(nullptr);
-    } else if (shape != nullptr) {
-      frame.shape = shape;
-      frame.counting = is_array && shape->counts_items();
-      if (!is_array) {
-        sink_.begin_object();
-      } else if (!frame.counting) {
-        sink_.begin_array();
-      }
-    }
-    open_.push_back(frame);
-    return true;
-  }
+  bool open(bool is_array) { return frames_.open(is_array) || refuse("recursion limit exceeded"); }
 
   bool close() {
-    const Frame frame = open_.back();
-    open_.pop_back();
-    if (frame.shape == nullptr) return true;
-    if (!frame.is_array) {
-      sink_.end_object();
-    } else if (frame.counting) {
-      sink_.counted_array(frame.items);
-    } else {
-      sink_.end_array();
-    }
+    frames_.close();
     return true;
   }
 
  private:
-  struct Frame {
-    const JsonShape* shape;  // null when the container is not reported
-    bool is_array;
-    bool counting = false;  // an array whose items are only counted
-    std::uint64_t items = 0;
-  };
-
-  // The shape of the value the reader stands at; null when it is not reported. Counts it when
-  // it is an item of a counted array.
-  const JsonShape* arrive() {
-    if (open_.empty()) return &root_;
-    Frame& frame = open_.back();
-    if (!frame.is_array) return next_;
-    if (frame.counting) {
-      ++frame.items;
-      return nullptr;
-    }
-    return frame.shape == nullptr ? nullptr : &frame.shape->item.front();
-  }
-
-  const JsonShape& root_;
-  int max_depth_;
-  JsonPrunedSink& sink_;
-  std::vector<Frame> open_;          // containers open, innermost last
-  const JsonShape* next_ = nullptr;  // the shape of the innermost object's next member
+  JsonPrunedFrames frames_;
 };
 
 }  // namespace
