@@ -151,15 +151,25 @@ export class Desktop {
         "the monitors",
       );
     }
+    await waitFor(async () => (await run("xprop", ["-root", "-len", "0"], this.env)) !== undefined, "the X server");
     const [wm, ...wmArgs] = windowManagers[windowManager];
-    const wmLog = fs.openSync(path.join(this.work, "window-manager.log"), "w");
-    // Kept by name too: a journey may hold it still to play a loaded machine.
-    this.windowManager = this.keep(spawn(wm, wmArgs, { env: this.env, stdio: ["ignore", wmLog, wmLog] }));
-    fs.closeSync(wmLog);
-    await waitFor(
-      async () => (await run("xprop", ["-root", "_NET_SUPPORTING_WM_CHECK"], this.env)).includes("window id"),
-      "the window manager",
-    );
+    // X servers starting side by side (the suites run in parallel) can leave a display out of
+    // reach for a moment, and a window manager that cannot open it exits: it is started again.
+    for (let attempt = 1; ; attempt++) {
+      const wmLog = fs.openSync(path.join(this.work, "window-manager.log"), "a");
+      // Kept by name too: a journey may hold it still to play a loaded machine.
+      const manager = this.keep(spawn(wm, wmArgs, { env: this.env, stdio: ["ignore", wmLog, wmLog] }));
+      this.windowManager = manager;
+      fs.closeSync(wmLog);
+      const state = await waitFor(async () => {
+        if (manager.exitCode !== null || manager.signalCode !== null) return "exited";
+        const check = await run("xprop", ["-root", "_NET_SUPPORTING_WM_CHECK"], this.env);
+        return check.includes("window id") && "up";
+      }, "the window manager");
+      if (state === "up") break;
+      assert(attempt < 3, `the window manager ${wm} exited at its start three times`);
+      note(`window manager ${wm} exited at its start; starting it again`);
+    }
     note(`window manager ${wm} up`);
     this.keep(spawn("xcompmgr", [], { env: this.env, stdio: "ignore" }));
     // xcompmgr takes the compositing selection right after it creates its own small window.
