@@ -1,7 +1,8 @@
 // A click on the figure makes one reaction and at most one sound; a long press, a Ctrl-drag that
 // turns the figure, and a window drag that starts and ends over the figure make neither (a click
 // is a release within 300 ms of a press that moved at most 6 px).
-import { dragBy, journey } from "./harness.mjs";
+import { dragBy } from "./gestures.mjs";
+import { journey } from "./harness.mjs";
 import { expectInteractions, figureMiddle, soundsOn, waitForFigure } from "./interactions.mjs";
 import { sleep, waitFor } from "./support.mjs";
 

@@ -5,7 +5,8 @@
 import fs from "node:fs";
 import path from "node:path";
 import { robotGlb } from "../../web/tests/pages/customFigureFixtures.mjs";
-import { dragBy, journey } from "./harness.mjs";
+import { dragBy } from "./gestures.mjs";
+import { journey } from "./harness.mjs";
 import { assert, note, run, waitFor } from "./support.mjs";
 
 // The float lifts a figure by at most about 2 pixels: the outermost 3 stay clear of it.
