@@ -1,5 +1,6 @@
 import { useEffect, useMemo } from "react";
 import type { Group } from "three";
+import { useThree } from "@react-three/fiber";
 import { clone as cloneWithSkeletons } from "three/examples/jsm/utils/SkeletonUtils.js";
 import type { DisplayConfig } from "@/state/customFigureRecord";
 import { applyMaterialFinish } from "@/display/figure/finishes";
@@ -19,6 +20,7 @@ export interface PreviewModelProps {
 /** The staged model, finished and placed; rebuilt on every change of the configuration. */
 export function PreviewModel({ url, displayConfig, onReady }: PreviewModelProps) {
   const gltf = useFigureGltf(url);
+  const invalidate = useThree((state) => state.invalidate);
   const object = useMemo(() => {
     // A copy keeps the loader's cached scene intact; skinned models need their skeletons re-bound.
     const copy = cloneWithSkeletons(gltf.scene) as Group;
@@ -28,9 +30,11 @@ export function PreviewModel({ url, displayConfig, onReady }: PreviewModelProps)
 
   useEffect(() => {
     cancelMaterialDisposal(object);
+    // The canvas draws on demand: a model just built (loaded, or a slider moved) is drawn now.
+    invalidate();
     onReady();
     return () => scheduleMaterialDisposal(object);
-  }, [object, onReady]);
+  }, [object, onReady, invalidate]);
 
   return <primitive object={object} />;
 }
