@@ -1,5 +1,6 @@
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { logger } from "@/state/logger";
+import { useModelDownloadStamp } from "@/state/modelDownloads";
 import { FigureModel, type FigureAnimations } from "./FigureModel";
 import { figureModelKind, modelLookup } from "./modelLocation";
 import { takePrefetchedAddress } from "./figurePrefetch";
@@ -16,17 +17,26 @@ export interface FigureModelLoaderProps {
   onClick?: () => void;
 }
 
-/** Finds the figure's model file through the host, then draws it. */
+/**
+ * Finds the figure's model file through the host, then draws it. A download of the figure that
+ * ends while it is shown makes it look again: the file may have been missing or replaced.
+ */
 export function FigureModelLoader(props: FigureModelLoaderProps) {
   const { petId, fallbackModelPath, sourceKind } = props;
   const kind = figureModelKind(petId, sourceKind);
   const [address, setAddress] = useState<string | null>(null);
+  const downloaded = useModelDownloadStamp(petId);
+  const lookedUpAfter = useRef(downloaded);
 
   useEffect(() => {
+    // Dropping the address first removes the drawn model, and with it the loaded file, before the
+    // host answers: the file at the same address is then loaded anew.
     setAddress(null);
+    const redownloaded = lookedUpAfter.current !== downloaded;
+    lookedUpAfter.current = downloaded;
     const lookup = modelLookup(kind, petId, fallbackModelPath);
     if (!lookup) return;
-    const located = takePrefetchedAddress(lookup) ?? lookup.locate();
+    const located = (redownloaded ? undefined : takePrefetchedAddress(lookup)) ?? lookup.locate();
     if (typeof located === "string") {
       setAddress(located);
       return;
@@ -43,7 +53,7 @@ export function FigureModelLoader(props: FigureModelLoaderProps) {
     return () => {
       current = false;
     };
-  }, [kind, fallbackModelPath, petId]);
+  }, [kind, fallbackModelPath, petId, downloaded]);
 
   if (!address) return null;
   return (

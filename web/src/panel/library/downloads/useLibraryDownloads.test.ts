@@ -3,6 +3,7 @@ import { act, configure, renderHook, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { IpcMessage } from "@/shell/bridge";
 import { installFakeBridge, removeFakeBridge } from "@/shell/testBridge";
+import { readModelDownloadStamps } from "@/state/modelDownloads";
 import { expectedAssetVersions } from "@/state/registry";
 import { useLibraryDownloads } from "./useLibraryDownloads";
 
@@ -115,6 +116,25 @@ describe("useLibraryDownloads", () => {
     expect(result.current.state.downloading.size).toBe(0);
     expect(result.current.state.progress).toEqual({});
     expect(result.current.state.cached.has("x")).toBe(true);
+  });
+
+  it("tells the display window of a download that ended, also once the page has gone", async () => {
+    localStorage.clear();
+    const { pending } = installDownloadHost();
+    const { result, unmount } = renderHook(() => useLibraryDownloads(missingText));
+    let downloads: Promise<void>[] = [];
+    act(() => {
+      downloads = [
+        result.current.startAssetDownload("x", info),
+        result.current.startAssetDownload("y", info),
+      ];
+    });
+    await waitFor(() => expect(pending.size).toBe(2));
+    unmount();
+    pending.get("x")?.resolve("/m/x/model.glb");
+    pending.get("y")?.reject("Failed to download y: 404 Not Found");
+    await Promise.all(downloads);
+    expect(Object.keys(readModelDownloadStamps())).toEqual(["x"]);
   });
 
   it("marks a failure after progress, leaves other downloads alone, and clears on retry", async () => {

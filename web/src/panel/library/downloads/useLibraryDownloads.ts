@@ -2,6 +2,7 @@
 // download procedure its cards start.
 import { useCallback, useEffect, useState } from "react";
 import { errorText } from "@/shell";
+import { recordModelDownload } from "@/state/modelDownloads";
 import { expectedAssetVersions } from "@/state/registry";
 import { downloadModelAsset, listCachedAssetIds } from "./modelCommands";
 import {
@@ -59,6 +60,8 @@ export function useLibraryDownloads(missingMetadataText: string): LibraryDownloa
           onProgress: (progress) =>
             setState((current) => downloadProgressed(current, id, progress)),
         });
+        // Also when the page has gone meanwhile: the display window may be showing this model.
+        recordModelDownload(id);
         setState((current) => downloadSucceeded(current, id));
       } catch (reason) {
         setState((current) => downloadFailed(current, id, errorText(reason)));
