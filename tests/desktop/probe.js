@@ -9,7 +9,9 @@
 //   {op: "locate", text, selector}   the first element matching the selector (by default a button)
 //                                    whose text is the text and that a click would reach: its box
 //                                    in CSS pixels, whether it is enabled and (an image) loaded,
-//                                    or null
+//                                    the value of a form field, or null
+//   {op: "spin", ms}                 keeps the page's thread busy for that long (a benchmark tells
+//                                    the window's web process by it)
 (() => {
   const kind = location.pathname.replace(/^\/+/, "").split("/")[0] || "index";
   const exposed = new Map();
@@ -59,6 +61,7 @@
         height: box.height,
         enabled: !element.disabled,
         loaded: element instanceof HTMLImageElement && element.complete && element.naturalWidth > 0,
+        value: "value" in element ? String(element.value) : undefined,
         scale: window.devicePixelRatio,
       };
     }
@@ -68,6 +71,11 @@
   const run = async (request) => {
     if (request.op === "locate") return locate(request);
     if (request.op === "state") return state();
+    if (request.op === "spin") {
+      const end = performance.now() + request.ms;
+      while (performance.now() < end);
+      return null;
+    }
     if (request.op === "invoke") {
       const answer = await invoke(request.cmd, request.args || {});
       return answer === undefined || answer === null || answer === "" ? null : JSON.parse(answer);

@@ -80,7 +80,8 @@ export class Harness {
    * none). `answer(call)` answers the page's calls: {ok: value} (sent as JSON text), {err: text},
    * or a promise of either; `answer: null` leaves the page without a message handler, as in an
    * ordinary browser. `host` (a NativeHost) answers instead of `answer`. `origin` picks a variant.
-   * `viewport` sizes the window; `prepare(page)` runs before the page loads.
+   * `viewport` sizes the window; `prepare(page)` runs before the page loads. `context` opens the
+   * page beside others in a context already open (they share local storage, as both windows do).
    */
   async open(
     pagePath,
@@ -91,10 +92,12 @@ export class Harness {
       origin = this.origin,
       viewport = { width: 1200, height: 800 },
       prepare = null,
+      context: shared = null,
     } = {},
   ) {
-    const context = await this.browser.newContext({ viewport });
+    const context = shared ?? (await this.browser.newContext({ viewport }));
     const page = await context.newPage();
+    if (shared) await page.setViewportSize(viewport);
     const log = new PageLog(page);
     const bridge = host !== null || answer !== null;
     if (bridge) {
