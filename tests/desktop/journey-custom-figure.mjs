@@ -10,24 +10,15 @@ import path from "node:path";
 import { promisify } from "node:util";
 import { robotGlb } from "../../web/tests/pages/customFigureFixtures.mjs";
 import { journey } from "./harness.mjs";
+import { inWizard, robotPixelsIn } from "./importWizard.mjs";
 import { assert, note, screen, waitFor } from "./support.mjs";
 
-const inWizard = { selector: "[role=dialog] button" };
 const onCard = (id) => ({ selector: `[data-figure-id="${id}"] button` });
 const sha256 = (bytes) => createHash("sha256").update(bytes).digest("hex");
 
 /** Pixels of the display window that have the robot's orange body colour. */
 async function robotPixels(desk) {
-  const pet = await desk.geometry("pet");
-  const shot = await desk.screenshot("display");
-  let count = 0;
-  for (let y = pet.y; y < pet.y + pet.height; y++) {
-    for (let x = pet.x; x < pet.x + pet.width; x++) {
-      const [r, g, b] = shot.pixel(x, y);
-      if (r > 170 && r - b > 110 && g < 150) count++;
-    }
-  }
-  return count;
+  return robotPixelsIn(await desk.screenshot("display"), await desk.geometry("pet"));
 }
 const robotShown = async (desk) => (await robotPixels(desk)) > 1500;
 const robotGone = async (desk) => (await robotPixels(desk)) < 300;
