@@ -10,6 +10,7 @@
 //                                    whose text is the text and that a click would reach: its box
 //                                    in CSS pixels, whether it is enabled and (an image) loaded,
 //                                    the value of a form field, or null
+//   {op: "setStorage", key, value}  writes the page's local storage (shared by both windows)
 //   {op: "spin", ms}                 keeps the page's thread busy for that long (a benchmark tells
 //                                    the window's web process by it)
 (() => {
@@ -71,6 +72,7 @@
   const run = async (request) => {
     if (request.op === "locate") return locate(request);
     if (request.op === "state") return state();
+    if (request.op === "setStorage") return localStorage.setItem(request.key, request.value);
     if (request.op === "spin") {
       const end = performance.now() + request.ms;
       while (performance.now() < end);
