@@ -32,6 +32,17 @@ export async function openPreview(desk) {
   );
 }
 
+/** Saves the staged figure, closes the wizard and answers the saved figure, the only one. */
+export async function saveInWizard(desk) {
+  await desk.clickText("main", "Save to Custom Figures", inWizard);
+  await desk.clickText("main", "Done", inWizard);
+  const [record] = await waitFor(async () => {
+    const list = await desk.invoke("main", "list_custom_figures");
+    return list.length === 1 ? list : null;
+  }, "the saved figure");
+  return record;
+}
+
 /** The element of the control panel's page that `field` selects: its box, value and so on. */
 export function locate(desk, field) {
   return desk.request("main", { op: "locate", ...field });

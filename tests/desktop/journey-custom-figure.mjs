@@ -10,7 +10,7 @@ import path from "node:path";
 import { promisify } from "node:util";
 import { robotGlb } from "../../web/tests/pages/customFigureFixtures.mjs";
 import { journey } from "./harness.mjs";
-import { inWizard, robotPixelsIn } from "./importWizard.mjs";
+import { inWizard, robotPixelsIn, saveInWizard } from "./importWizard.mjs";
 import { assert, note, screen, waitFor } from "./support.mjs";
 
 const onCard = (id) => ({ selector: `[data-figure-id="${id}"] button` });
@@ -86,12 +86,7 @@ journey("import, show, export, delete and re-import a custom figure", async (des
   );
   await desk.clickText("main", "Copy and Preview", inWizard);
   // Enabled once the preview has drawn the staged model; the name is the file's.
-  await desk.clickText("main", "Save to Custom Figures", inWizard);
-  await desk.clickText("main", "Done", inWizard);
-  const [record] = await waitFor(async () => {
-    const list = await desk.invoke("main", "list_custom_figures");
-    return list.length === 1 ? list : null;
-  }, "the saved figure");
+  const record = await saveInWizard(desk);
   assert(
     record.name === "Robot" &&
       record.sourceFileName === "Robot.glb" &&

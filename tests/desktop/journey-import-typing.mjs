@@ -12,12 +12,12 @@ import {
   chooseInWizard,
   clickField,
   descriptionField,
-  inWizard,
   locate,
   nameField,
   openPreview,
   previewCanvas,
   robotPixelsIn,
+  saveInWizard,
   scaleSlider,
   screenBox,
 } from "./importWizard.mjs";
@@ -98,12 +98,7 @@ journey("typing in the import wizard beside its preview", async (desk) => {
     { timeout: 10000 },
   );
 
-  await desk.clickText("main", "Save to Custom Figures", inWizard);
-  await desk.clickText("main", "Done", inWizard);
-  const [record] = await waitFor(async () => {
-    const list = await desk.invoke("main", "list_custom_figures");
-    return list.length === 1 ? list : null;
-  }, "the saved figure");
+  const record = await saveInWizard(desk);
   assert(
     record.name === typedName && record.description === typedDescription,
     `saved figure: ${JSON.stringify(record)}`,
