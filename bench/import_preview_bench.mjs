@@ -9,7 +9,7 @@
 // window hidden; the display window is shown again for the measurements. Prints each run with
 // the machine's load, then the medians and their ratio (goal: 1.2 or less).
 //   node bench/import_preview_bench.mjs [program (default build/src/vellicor)]
-//   KESTU_BENCH_RUNS (default 3) and KESTU_BENCH_SECONDS (default 10) change the runs and span.
+//   KESTU_BENCH_RUNS (default 5) and KESTU_BENCH_SECONDS (default 10) change the runs and span.
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -18,9 +18,9 @@ import { journey } from "../tests/desktop/harness.mjs";
 import { chooseInWizard, openPreview } from "../tests/desktop/importWizard.mjs";
 import { assert, run, sleep } from "../tests/desktop/support.mjs";
 
-const runs = Number(process.env.KESTU_BENCH_RUNS ?? 3);
+const runs = Number(process.env.KESTU_BENCH_RUNS ?? 5);
 const seconds = Number(process.env.KESTU_BENCH_SECONDS ?? 10);
-const settleMs = 3000;
+const settleMs = 5000;
 const ticksPerSecond = Number((await run("getconf", ["CLK_TCK"])).trim());
 
 /** Every process below `pid`. */

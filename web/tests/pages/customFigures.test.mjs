@@ -271,6 +271,76 @@ describe("custom figures page with a scripted host", () => {
     }
   });
 
+  test("the preview draws when something changes, and not while it is left alone", async () => {
+    const { answer } = scriptedHost();
+    const { page, context } = await harness.open("/main", {
+      label: "main",
+      origin,
+      answer,
+      prepare: async (p) => {
+        await serveLocalFiles(p, origin);
+        // Counts the preview's draw calls.
+        await p.addInitScript(() => {
+          window.__draws = 0;
+          for (const gl of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
+            for (const name of ["drawArrays", "drawElements"]) {
+              const draw = gl.prototype[name];
+              gl.prototype[name] = function (...args) {
+                window.__draws++;
+                return draw.apply(this, args);
+              };
+            }
+          }
+        });
+      },
+    });
+    const draws = () => page.evaluate(() => window.__draws);
+    // Waits until no draw has come for a second; fails when the drawing goes on for 60 s (a
+    // turn eases out frame by frame, which takes long at a software renderer's frame rate).
+    const settled = async (what) => {
+      const end = Date.now() + 60000;
+      let last = await draws();
+      let quietSince = Date.now();
+      while (Date.now() - quietSince < 1000) {
+        assert.ok(Date.now() < end, `${what}: still drawing (${last} draws)`);
+        await new Promise((resolve) => setTimeout(resolve, 100));
+        const now = await draws();
+        if (now !== last) [last, quietSince] = [now, Date.now()];
+      }
+      return last;
+    };
+    const drawsAgain = async (before, what) => {
+      await page.waitForFunction((n) => window.__draws > n, before, { timeout: 15000 });
+      return settled(what);
+    };
+    try {
+      await page.getByRole("button", { name: "Import Figure" }).click();
+      const wizard = page.getByRole("dialog");
+      await wizard.getByRole("button", { name: "Choose GLB File" }).click();
+      await wizard.getByRole("button", { name: "Copy and Preview" }).click();
+      await wizard
+        .getByText("Preview ready. Adjust the sliders until the figure looks right.")
+        .waitFor({ timeout: 20000 });
+      let count = await settled("the model drawn");
+      assert.ok(count > 0, "the model was drawn");
+
+      await wizard.getByRole("textbox", { name: "Name" }).pressSequentially("Tin Robot Mk II");
+      assert.equal(await draws(), count, "typing draws nothing");
+
+      await wizard.getByRole("slider", { name: "Figure Scale" }).fill("1.5");
+      count = await drawsAgain(count, "after the slider");
+
+      const box = await wizard.locator("canvas").boundingBox();
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      await page.mouse.down();
+      await page.mouse.move(box.x + box.width / 2 + 80, box.y + box.height / 2, { steps: 8 });
+      await page.mouse.up();
+      await drawsAgain(count, "after the turn eased out");
+    } finally {
+      await context.close();
+    }
+  });
+
   test("closing the wizard after copying discards the staged copy", async () => {
     const { answer } = scriptedHost();
     const { page, context, log } = await openPage(answer);
