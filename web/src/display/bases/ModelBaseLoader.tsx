@@ -24,11 +24,12 @@ export interface ModelBaseLoaderProps {
 export function ModelBaseLoader({ baseId, scale, baseRadius }: ModelBaseLoaderProps) {
   const [address, setAddress] = useState<string | undefined>(() => modelUrlCache.get(baseId));
   const downloaded = useModelDownloadStamp(baseId);
-  const lookedUpAfter = useRef(downloaded);
+  const lookedUp = useRef({ baseId, downloaded });
 
   useEffect(() => {
-    const redownloaded = lookedUpAfter.current !== downloaded;
-    lookedUpAfter.current = downloaded;
+    const redownloaded =
+      lookedUp.current.baseId === baseId && lookedUp.current.downloaded !== downloaded;
+    lookedUp.current = { baseId, downloaded };
     const cached = redownloaded ? undefined : modelUrlCache.get(baseId);
     setAddress(cached);
     if (cached) return;

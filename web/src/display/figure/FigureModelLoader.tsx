@@ -26,14 +26,15 @@ export function FigureModelLoader(props: FigureModelLoaderProps) {
   const kind = figureModelKind(petId, sourceKind);
   const [address, setAddress] = useState<string | null>(null);
   const downloaded = useModelDownloadStamp(petId);
-  const lookedUpAfter = useRef(downloaded);
+  const lookedUp = useRef({ petId, downloaded });
 
   useEffect(() => {
     // Dropping the address first removes the drawn model, and with it the loaded file, before the
     // host answers: the file at the same address is then loaded anew.
     setAddress(null);
-    const redownloaded = lookedUpAfter.current !== downloaded;
-    lookedUpAfter.current = downloaded;
+    const redownloaded =
+      lookedUp.current.petId === petId && lookedUp.current.downloaded !== downloaded;
+    lookedUp.current = { petId, downloaded };
     const lookup = modelLookup(kind, petId, fallbackModelPath);
     if (!lookup) return;
     const located = (redownloaded ? undefined : takePrefetchedAddress(lookup)) ?? lookup.locate();
