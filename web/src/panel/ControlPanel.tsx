@@ -1,6 +1,6 @@
 // The control panel: header, navigation with quick switches, series bar, notice, the current tab's
 // page, footer and the exit confirmation. It decides when the display window is shown.
-import { useCallback, useMemo, useState } from "react";
+import { useCallback, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { AboutPage } from "@/panel/about/AboutPage";
 import { ShowcaseComposerPage } from "@/panel/composer/ShowcaseComposerPage";
 import { CustomFiguresPage } from "@/panel/customFigures/CustomFiguresPage";
@@ -45,6 +45,13 @@ export function ControlPanel() {
   useSettingsSync();
   useInitialShow(showDisplayOnStart);
 
+  // The content area outlives its pages: a newly opened tab starts at its top, not where the
+  // last one was scrolled to (a series opened from the bar scrolls there after this).
+  const contentRef = useRef<HTMLElement>(null);
+  useLayoutEffect(() => {
+    if (contentRef.current) contentRef.current.scrollTop = 0;
+  }, [tab]);
+
   const showShowcase = () => {
     prepareShowcase();
     setTab("home");
@@ -86,7 +93,7 @@ export function ControlPanel() {
       {notice !== null && (
         <NoticeBar notice={notice} language={language} onDismiss={() => setNotice(null)} />
       )}
-      <main className="min-h-0 flex-1 overflow-y-auto px-6 py-6">
+      <main ref={contentRef} className="min-h-0 flex-1 overflow-y-auto px-6 py-6">
         {tab === "home" && (
           <div className="mx-auto w-full max-w-[56rem]">
             <ShowcaseComposerPage />

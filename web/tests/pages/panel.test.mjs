@@ -89,4 +89,51 @@ describe("control panel", () => {
       await context.close();
     }
   });
+  test("every tab opens at its top, whatever the last tab was scrolled to", async () => {
+    // A short window, so that every page here is taller than the content area.
+    const { page, context } = await harness.open("/main", {
+      label: "main",
+      answer: panelAnswer,
+      viewport: { width: 1000, height: 420 },
+    });
+    try {
+      const content = page.locator("main");
+      const nav = page.getByRole("navigation");
+      const scrollToBottom = () =>
+        content.evaluate((main) => {
+          main.scrollTop = main.scrollHeight;
+          return main.scrollTop;
+        });
+      const openTab = async (name) => {
+        if (name === "Tutorials") {
+          await nav.getByRole("button", { name: "Custom Figures", exact: true }).hover();
+        }
+        await nav.getByRole("button", { name, exact: true }).click();
+      };
+      // Each step scrolls the tab it is on far down, then opens the next one.
+      const steps = [
+        ["Showcase", "Library"],
+        ["Library", "Tutorials"],
+        ["Tutorials", "Showcase"],
+        ["Showcase", "Settings"],
+      ];
+      await page.getByRole("heading", { name: "Vellicor" }).waitFor();
+      for (const [from, to] of steps) {
+        await waitUntil(async () => (await scrollToBottom()) > 100);
+        await openTab(to);
+        await waitUntil(
+          async () =>
+            (await nav
+              .getByRole("button", {
+                name: to === "Tutorials" ? "Custom Figures" : to,
+                exact: true,
+              })
+              .getAttribute("aria-current")) === "page",
+        );
+        assert.equal(await content.evaluate((main) => main.scrollTop), 0, `${to} after ${from}`);
+      }
+    } finally {
+      await context.close();
+    }
+  });
 });
