@@ -30,6 +30,8 @@ shell::WindowConfig main_window_config() {
   main.title = std::string(kProductName);
   main.inner_size = {1200, 800};
   main.min_inner_size = shell::LogicalSize{960, 600};
+  // 1200 x 800 and a title bar are taller than a 1366 x 768 laptop screen.
+  main.fit_work_area = true;
   main.center = true;
   // Setup starts the page: at once in desktop mode, after the display window's in display mode.
   main.defer_page_load = true;

@@ -24,6 +24,10 @@ struct WindowConfig {
   std::string title;
   LogicalSize inner_size;
   std::optional<LogicalSize> min_inner_size;
+  // The first inner size is made smaller (never below min_inner_size) where the window with its
+  // frame would not fit in the work area of the monitor it opens on, and the frame is moved into
+  // that area.
+  bool fit_work_area = false;
   bool center = false;
   bool resizable = true;
   bool transparent = false;

@@ -25,9 +25,10 @@ export const windowManager = process.argv[3] ?? "openbox";
  * work folder. Its environment (env) is what every program on it runs with.
  */
 export class Display {
-  constructor(work, { monitors, tray } = {}) {
+  constructor(work, { monitors, tray, screen: size = screen } = {}) {
     this.work = work;
     this.monitors = monitors;
+    this.size = size;
     this.tray = tray;
     this.children = [];
     this.shots = 0;
@@ -109,14 +110,14 @@ export class Display {
     const server = this.monitors
       ? spawn(
           "Xvnc",
-          ["-displayfd", "3", "-geometry", `${screen.width}x${screen.height}`, "-depth", "24"]
+          ["-displayfd", "3", "-geometry", `${this.size.width}x${this.size.height}`, "-depth", "24"]
             .concat(["-SecurityTypes", "None", "-rfbport", "-1", "-rfbunixpath", vncSocket])
             .concat(["-nolisten", "tcp"]),
           { stdio },
         )
       : spawn(
           "Xvfb",
-          ["-displayfd", "3", "-screen", "0", `${screen.width}x${screen.height}x24`]
+          ["-displayfd", "3", "-screen", "0", `${this.size.width}x${this.size.height}x24`]
             .concat(["-nolisten", "tcp"]),
           { stdio },
         );
@@ -194,7 +195,7 @@ export class Display {
 
   /** The screen's size in pixels: one monitor's, or the layout of several. */
   get screenSize() {
-    if (!this.monitors) return screen;
+    if (!this.monitors) return this.size;
     return {
       width: Math.max(...this.monitors.map((m) => m.x + m.width)),
       height: Math.max(...this.monitors.map((m) => m.y + m.height)),

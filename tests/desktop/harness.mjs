@@ -23,6 +23,7 @@
 // desk.clickText(kind, text, {selector}) (a click on a button of a page, found through the probe),
 // desk.waitForDialog(what) and desk.answerFileDialog(id, keys, path) (GTK dialogs, real keys).
 // journey(name, body, {monitors: [{x, y, width, height}, ...]}) runs on several monitors (Xvnc);
+// {screen: {width, height}} sizes the one screen (1920 x 1080 when not given);
 // {tray: true} adds a system tray (trayer) with the application's icon (desk.trayWindow(),
 // desk.menus()).
 //
@@ -59,11 +60,11 @@ export { dragBy } from "./gestures.mjs";
 export class Desktop extends withGestures(withDialogs(withApplication(Display))) {}
 
 /** Runs one journey on a fresh desktop; exits 0 when it passes, 1 with the logs when it fails. */
-export function journey(name, body, { timeout = 240000, monitors, tray } = {}) {
+export function journey(name, body, { timeout = 240000, monitors, tray, screen } = {}) {
   assert(windowManager in windowManagers, `no window manager "${windowManager}"`);
   if (windowManager !== "openbox") name += ` (${windowManager})`;
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "vellicor-desktop-"));
-  const desk = new Desktop(work, { monitors, tray });
+  const desk = new Desktop(work, { monitors, tray, screen });
   const guard = setTimeout(() => {
     console.error(`${name}: FAILED: no end after ${timeout / 1000} s; kept ${work}`);
     desk.close().finally(() => process.exit(1));

@@ -1,10 +1,12 @@
 #include "shell/gtk/gtk_window.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "shell/desktop_theme.h"
 #include "shell/gtk/monitors.h"
 #include "shell/gtk/script_reply.h"
+#include "shell/window_fit.h"
 
 namespace shell::gtk {
 
@@ -70,6 +72,8 @@ GtkShellWindow::GtkShellWindow(const WindowConfig& config, const WebViewShared& 
       app_origin_(shared.app_origin),
       page_url_(shared.app_origin + config.url_path),
       resizable_(config.resizable),
+      center_(config.center),
+      min_inner_size_(config.min_inner_size),
       always_on_top_(config.always_on_top),
       hooks_(std::move(hooks)) {
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
@@ -89,8 +93,16 @@ GtkShellWindow::GtkShellWindow(const WindowConfig& config, const WebViewShared& 
   // window only has to accept the focus that comes with it.
   gtk_window_set_accept_focus(window_, TRUE);
   if (config.resizable) {
-    gtk_window_set_default_size(window_, to_int(config.inner_size.width),
-                                to_int(config.inner_size.height));
+    LogicalSize first = config.inner_size;
+    if (config.fit_work_area) {
+      // The frame is not known before the window manager has taken the window: the inner size
+      // alone fits now, and the frame's part once it is mapped.
+      if (auto screen = primary_monitor(); screen && *screen) {
+        first = fit_inner_size(first, config.min_inner_size, logical_work_area(**screen), {});
+      }
+      fit_pending_ = config.inner_size;
+    }
+    gtk_window_set_default_size(window_, to_int(first.width), to_int(first.height));
   }
   if (config.min_inner_size) {
     GdkGeometry geometry{};
@@ -427,8 +439,46 @@ std::string GtkShellWindow::page_origin() const {
 }
 
 gboolean GtkShellWindow::on_map_event(GtkWidget*, GdkEvent*, gpointer data) {
-  static_cast<GtkShellWindow*>(data)->placement_->mapped();
+  auto* self = static_cast<GtkShellWindow*>(data);
+  self->placement_->mapped();
+  if (self->fit_pending_) self->fit_to_work_area();
   return FALSE;
+}
+
+void GtkShellWindow::fit_to_work_area() {
+  const LogicalSize wanted = *fit_pending_;
+  fit_pending_.reset();
+  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window_));
+  const auto monitor = monitor_of_window(window_);
+  if (gdk_window == nullptr || !monitor) return;
+  GdkRectangle frame{};
+  gdk_window_get_frame_extents(gdk_window, &frame);
+  int x = 0;
+  int y = 0;
+  gdk_window_get_origin(gdk_window, &x, &y);
+  int width = 0;
+  int height = 0;
+  gtk_window_get_size(window_, &width, &height);
+  const auto side = [](int length) { return static_cast<double>(std::max(0, length)); };
+  const FrameExtents extents{
+      .left = side(x - frame.x),
+      .right = side(frame.x + frame.width - x - width),
+      .top = side(y - frame.y),
+      .bottom = side(frame.y + frame.height - y - height),
+  };
+  const LogicalRect area = logical_work_area(*monitor);
+  const LogicalSize inner = fit_inner_size(wanted, min_inner_size_, area, extents);
+  const LogicalSize outer{inner.width + extents.left + extents.right,
+                          inner.height + extents.top + extents.bottom};
+  // GTK centres the inner area, so the title bar pushes the frame's bottom out by its height.
+  const LogicalPosition place = frame_position_in(
+      area, outer, {static_cast<double>(frame.x), static_cast<double>(frame.y)}, center_);
+  if (to_int(inner.width) != width || to_int(inner.height) != height) {
+    gtk_window_resize(window_, to_int(inner.width), to_int(inner.height));
+  }
+  if (to_int(place.x) != frame.x || to_int(place.y) != frame.y) {
+    placement_->move_to(to_int(place.x), to_int(place.y));
+  }
 }
 
 // The window manager has applied a move or a resize (or answered a request with the frame it

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "shell/headless/headless_backend.h"
+#include "shell/window_fit.h"
 
 namespace shell::headless {
 
@@ -24,15 +25,17 @@ HeadlessWindow::HeadlessWindow(HeadlessBackend& backend, WindowConfig config)
   if (primary && *primary) {
     const Monitor& screen = **primary;
     state_.position = screen.position;
-    if (config_.center) {
-      const auto width = to_physical(state_.size.width, screen.scale_factor);
-      const auto height = to_physical(state_.size.height, screen.scale_factor);
-      state_.position.x =
-          screen.work_area_position.x +
-          (static_cast<int32_t>(screen.work_area_size.width) - static_cast<int32_t>(width)) / 2;
-      state_.position.y =
-          screen.work_area_position.y +
-          (static_cast<int32_t>(screen.work_area_size.height) - static_cast<int32_t>(height)) / 2;
+    // No frame here: the inner size alone has to fit.
+    const LogicalRect area = logical_work_area(screen);
+    if (config_.fit_work_area) {
+      state_.size = fit_inner_size(state_.size, config_.min_inner_size, area, {});
+    }
+    if (config_.center || config_.fit_work_area) {
+      const double scale = screen.scale_factor;
+      const LogicalPosition at{screen.position.x / scale, screen.position.y / scale};
+      const LogicalPosition place = frame_position_in(area, state_.size, at, config_.center);
+      state_.position = {static_cast<int32_t>(std::lround(place.x * scale)),
+                         static_cast<int32_t>(std::lround(place.y * scale))};
     }
   }
 }
