@@ -60,7 +60,9 @@ async function expectPanelInside(desk, area, what) {
       { interval: 400, timeout: 30000 },
     );
   } catch (error) {
-    throw new Error(`${error.message}; work area ${JSON.stringify(area)}, last ${JSON.stringify(last)}`);
+    throw new Error(
+      `${error.message}; work area ${JSON.stringify(area)}, last ${JSON.stringify(last)}`,
+    );
   }
   const { inner, extents } = last;
   assert(inner.width === 1200, `the panel is ${inner.width} wide, not 1200`);
