@@ -1,7 +1,8 @@
 // The control panel on a 1366 x 768 laptop screen with a panel along its bottom: the whole window,
 // title bar included, lies in the work area as the X server and the window manager tell it (not
 // as the application reads it), with its full width and as tall as the area allows. Hidden and
-// shown again, it is still there.
+// shown again, it is still there. (openbox shrinks a window taller than the work area itself;
+// xfwm4 does not, so this journey runs under both.)
 import { spawn } from "node:child_process";
 import { journey } from "./harness.mjs";
 import { assert, note, run, waitFor } from "./support.mjs";
