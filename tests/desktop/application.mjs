@@ -12,7 +12,8 @@ const appPath = path.resolve(process.argv[2] ?? "build/src/vellicor");
 
 /**
  * Adds the application to a display class (display.mjs): launch, the probe's requests, the
- * windows' geometry, quit. The last launch is app: {child, logPath, log(), exited, running}.
+ * windows' geometry, quit. The last launch is app: {child, logPath, log(), complaints(), exited,
+ * running}.
  */
 export const withApplication = (Display) =>
   class extends Display {
@@ -59,6 +60,12 @@ export const withApplication = (Display) =>
         child,
         logPath,
         log: () => fs.readFileSync(logPath, "utf8"),
+        // The lines where GTK, GDK or GLib (any of their domains) warned or reported a critical.
+        complaints: () =>
+          app
+            .log()
+            .split("\n")
+            .filter((line) => /\b(Gtk|Gdk|GLib)(-\w+)?-(CRITICAL|WARNING)\b/.test(line)),
         exited: new Promise((resolve) => child.on("exit", (code, signal) => resolve(code ?? signal))),
         running: true,
       };

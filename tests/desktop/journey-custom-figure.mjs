@@ -2,7 +2,8 @@
 // dialog (its path typed after ctrl+L), save it, show it on the display window, export it through
 // the save dialog, delete it after the confirmation (declined once, then accepted), and import the
 // exported package (the native command; the control panel offers no way to start it). The dialogs,
-// which the page gives no title, are titled with the product's name.
+// which the page gives no title, are titled with the product's name. GTK, GDK and GLib report no
+// warning or critical all the while.
 import { execFile } from "node:child_process";
 import { createHash } from "node:crypto";
 import fs from "node:fs";
@@ -181,4 +182,7 @@ journey("import, show, export, delete and re-import a custom figure", async (des
   await waitFor(() => robotShown(desk), "the re-imported figure drawn in the display window");
   note("re-imported");
   await desk.quit();
+  // Keys typed into the dialogs all reached their fields: GTK refused none of them.
+  const complaints = desk.app.complaints();
+  assert(complaints.length === 0, `GTK, GDK or GLib complained:\n${complaints.join("\n")}`);
 });

@@ -52,10 +52,7 @@ journey(
       !/\[probe\]|console/i.test(app.log()),
       `the pages wrote to standard output:\n${app.log()}`,
     );
-    const complaints = app
-      .log()
-      .split("\n")
-      .filter((line) => /\b(Gtk|Gdk|GLib)(-\w+)?-(CRITICAL|WARNING)\b/.test(line));
+    const complaints = app.complaints();
     assert(complaints.length === 0, `GTK, GDK or GLib complained:\n${complaints.join("\n")}`);
     app.child.kill("SIGTERM");
     const code = await app.exited;

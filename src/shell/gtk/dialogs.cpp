@@ -8,6 +8,36 @@ namespace shell::gtk {
 
 namespace {
 
+// A dialog gives the keyboard focus to a field it has only just shown before that field is
+// realized: the file chooser's location field after ctrl+L, its name field as the save dialog
+// opens. Until the next layout the window hands each key to a focus widget that has no window,
+// GTK refuses it ("gtk_widget_event: assertion 'WIDGET_REALIZED_FOR_EVENT (widget, event)'
+// failed") and the key is lost: the first characters typed into the field go missing. Before a
+// dialog handles a key, its focus widget is realized if it is shown but not realized yet.
+gboolean realize_focus_for_key(GSignalInvocationHint*, guint, const GValue* params, gpointer) {
+  auto* instance = static_cast<GObject*>(g_value_get_object(&params[0]));
+  if (!GTK_IS_DIALOG(instance)) return TRUE;
+  GtkWidget* dialog = GTK_WIDGET(instance);
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog));
+  if (focus != nullptr && gtk_widget_get_realized(dialog) && !gtk_widget_get_realized(focus) &&
+      gtk_widget_is_visible(focus)) {
+    gtk_widget_realize(focus);
+  }
+  return TRUE;  // stay installed
+}
+
+// The hooks see every key of the process's windows; they act on dialogs alone.
+void realize_dialog_focus_for_keys() {
+  static const bool installed = [] {
+    for (const char* signal : {"key-press-event", "key-release-event"}) {
+      g_signal_add_emission_hook(g_signal_lookup(signal, GTK_TYPE_WIDGET), 0, realize_focus_for_key,
+                                 nullptr, nullptr);
+    }
+    return true;
+  }();
+  (void)installed;
+}
+
 // Carries the caller's callback through a GTK signal. Whatever ends the dialog (a response,
 // or its destruction without one), the callback runs exactly once.
 template <class Answer>
@@ -99,6 +129,7 @@ void run_chooser(GtkFileChooserNative* chooser, std::function<Answer(GtkFileChoo
         self->answer(Answer{});
       },
       GConnectFlags{});
+  realize_dialog_focus_for_keys();
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
 }
 
@@ -175,6 +206,7 @@ void show_message_dialog(GtkWindow* parent, const MessageDialogOptions& options,
                           gtk_widget_destroy(GTK_WIDGET(self_dialog));
                         }),
                         context.release(), &Pending<bool>::release, GConnectFlags{});
+  realize_dialog_focus_for_keys();
   gtk_widget_show(dialog);
 }
 
