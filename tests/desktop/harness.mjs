@@ -35,7 +35,8 @@
 //   application.mjs  desk.launch with the probe (probe.js, probe-server.mjs), desk.state,
 //                    desk.invoke, desk.call, desk.clickText, desk.geometry, desk.quit...
 //   dialogs.mjs      the application's dialogs and menus: desk.waitForDialog,
-//                    desk.answerFileDialog, desk.menus...
+//                    desk.answerFileDialog (the path read back through the clipboard, xclip),
+//                    desk.menus...
 //   gestures.mjs     mouse gestures: dragBy(desk, ...), desk.dragWindow
 //   support.mjs      waitFor, assert, note, sleep, run
 //   interactions.mjs, tray.mjs, music.mjs   steps several journeys share
