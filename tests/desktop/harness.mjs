@@ -39,7 +39,7 @@
 //                    desk.menus...
 //   gestures.mjs     mouse gestures: dragBy(desk, ...), desk.dragWindow
 //   support.mjs      waitFor, assert, note, sleep, run
-//   interactions.mjs, tray.mjs, music.mjs   steps several journeys share
+//   interactions.mjs, tray.mjs, music.mjs, importWizard.mjs   steps several journeys share
 //
 // Run one alone: ctest --test-dir build -R desktop_<name> --output-on-failure
 // (or: node tests/desktop/journey-<name>.mjs build/src/vellicor [window manager]). A failing run
