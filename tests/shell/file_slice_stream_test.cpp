@@ -115,7 +115,8 @@ TEST(FileSliceStream, APacedStreamWaitsForThePageBeforeRunningFurtherAhead) {
   ASSERT_GE(fd, 0);
   std::vector<std::function<void()>> unanswered;
   auto pacer = std::make_unique<shell::gtk::StreamPacer>(
-      [&](std::function<void()> answered) { unanswered.push_back(std::move(answered)); }, kWindow);
+      [&](std::function<void()> answered) { unanswered.push_back(std::move(answered)); }, kWindow,
+      kWindow / 4);
   GInputStream* stream =
       shell::gtk::file_slice_stream_new({kestu::UniqueFd{fd}, 0, content.size()}, std::move(pacer));
 
