@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -144,6 +145,26 @@ TEST(FileSliceStream, APacedStreamWaitsForThePageBeforeRunningFurtherAhead) {
   g_main_loop_unref(state.loop);
   EXPECT_FALSE(state.failed);
   EXPECT_EQ(state.bytes, content);
+  g_object_unref(stream);
+}
+
+// Reads that would wait for the disk go to a worker; the bytes come out the same and in order.
+TEST(FileSliceStream, AFileOutsideThePageCacheReadsTheSame) {
+  ScratchDir dir;
+  std::string content(300'000, '\0');
+  for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 13 % 241);
+  const auto file = dir.write("model.glb", content);
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ::fdatasync(fd);
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);  // out of the cache, as far as it will go
+  GInputStream* stream = shell::gtk::file_slice_stream_new({kestu::UniqueFd{fd}, 7, 299'000});
+
+  AsyncRead state;
+  state.read_size = 8192;
+  read_to_end(stream, state);
+  EXPECT_FALSE(state.failed);
+  EXPECT_EQ(state.bytes, content.substr(7, 299'000));
   g_object_unref(stream);
 }
 
