@@ -57,6 +57,13 @@ void read_next(GInputStream* stream, AsyncRead* state) {
                                   state);
 }
 
+// Bytes that differ from their neighbours, so that a chunk out of place shows.
+std::string patterned(std::size_t size) {
+  std::string content(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<char>(i * 7 % 251);
+  return content;
+}
+
 void read_to_end(GInputStream* stream, AsyncRead& state) {
   state.loop = g_main_loop_new(nullptr, FALSE);
   read_next(stream, &state);
@@ -88,8 +95,7 @@ TEST(FileSliceStream, AnswersWebKitsReadsInChunksThatTravelInline) {
   constexpr gsize kWebKitReadSize = 8192;
   constexpr gsize kInlineBodyLimit = 4096 - 80;
   ScratchDir dir;
-  std::string content(100'000, '\0');
-  for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7 % 251);
+  const std::string content = patterned(100'000);
   const auto file = dir.write("model.glb", content);
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
@@ -151,8 +157,7 @@ TEST(FileSliceStream, APacedStreamWaitsForThePageBeforeRunningFurtherAhead) {
 // Reads that would wait for the disk go to a worker; the bytes come out the same and in order.
 TEST(FileSliceStream, AFileOutsideThePageCacheReadsTheSame) {
   ScratchDir dir;
-  std::string content(300'000, '\0');
-  for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 13 % 241);
+  const std::string content = patterned(300'000);
   const auto file = dir.write("model.glb", content);
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
@@ -161,7 +166,7 @@ TEST(FileSliceStream, AFileOutsideThePageCacheReadsTheSame) {
   GInputStream* stream = shell::gtk::file_slice_stream_new({kestu::UniqueFd{fd}, 7, 299'000});
 
   AsyncRead state;
-  state.read_size = 8192;
+  state.read_size = 8192;  // as WebKit reads
   read_to_end(stream, state);
   EXPECT_FALSE(state.failed);
   EXPECT_EQ(state.bytes, content.substr(7, 299'000));
