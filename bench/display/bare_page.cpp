@@ -4,7 +4,7 @@
 // the same tone mapping and output colour space, Lambert copies of the materials, the same
 // particle effect; nothing else.
 //   bench_bare_page <page dir> <three package dir> <model.glb> <width> <height> [css filter]
-//                   [effect: stardust (default) or display-glow]
+//                   [effect: stardust (default), display-glow or none]
 //                   [--panel <public dir> <track.mp3> [--panel-hidden]]
 // With --panel the same process and web context open a second window, of the control panel's
 // kind and size (1200x800, decorated), whose view loads panel_page.html with autoplay allowed:

@@ -9,6 +9,9 @@
 //                                 processes, sampled every 50 ms from the start to the end of
 //                                 the settling wait
 //   peak_process <name> <PSS MiB>  with --memory: each process's own highest PSS
+//   file_open <first> <last>      with --file: the first and the last sample (seconds from the
+//                                 start) at which a process of the program had the file open;
+//                                 -1 -1 when none was seen
 // and then ends the program (its whole process group).
 // Options:
 //   --lit <fraction>      share of lit pixels in the window's middle that counts as the figure
@@ -21,6 +24,8 @@
 //   --trace               print the lit share of every poll while waiting
 //   --memory              sample the memory of the program's processes (see above); the
 //                         settling wait then runs even without an idle span
+//   --file <path>         with --memory: watch, at each sample, which processes hold the file
+//                         (any name of it: it is matched by device and inode)
 // The window is found by its _NET_WM_PID; windows wider than 700 pixels are skipped, so the
 // control panel never counts. Its pixels are read straight from the window, wherever it is.
 #include <X11/Xatom.h>
@@ -29,6 +34,7 @@
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,6 +64,7 @@ struct Options {
   double idle = 20;
   double timeout = 60;
   std::string shot;
+  std::string file;
   bool trace = false;
   bool memory = false;
   std::vector<char*> command;
@@ -84,6 +91,8 @@ std::optional<Options> parse(int argc, char** argv) {
       options.timeout = std::atof(value);
     else if (flag == "--shot")
       options.shot = value;
+    else if (flag == "--file")
+      options.file = value;
     else
       return std::nullopt;
   }
@@ -233,22 +242,46 @@ MemoryKib memory_of(pid_t pid) {
   return memory;
 }
 
-// Samples the summed memory of a process tree on its own thread until stopped.
+// Whether the process has a descriptor open on the file with this device and inode.
+bool holds_file(pid_t pid, dev_t device, ino_t inode) {
+  std::error_code error;
+  std::filesystem::directory_iterator fds("/proc/" + std::to_string(pid) + "/fd", error);
+  for (; !error && fds != std::filesystem::directory_iterator(); fds.increment(error)) {
+    struct stat target {};
+    if (::stat(fds->path().c_str(), &target) == 0 && target.st_dev == device &&
+        target.st_ino == inode) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Samples the summed memory of a process tree on its own thread until stopped, and with a file
+// given, when the tree holds it open.
 class MemorySampler {
  public:
-  explicit MemorySampler(pid_t root)
-      : thread_([this, root] {
+  MemorySampler(pid_t root, Clock::time_point start, const std::string& file)
+      : watching_(!file.empty()), thread_([this, root, start, file] {
+          struct stat watched {};
+          const bool watching = !file.empty() && ::stat(file.c_str(), &watched) == 0;
           while (!stop_) {
             MemoryKib sum;
+            bool open = false;
             for (const auto& [pid, times] : process_tree(root)) {
               const MemoryKib one = memory_of(pid);
               sum.rss += one.rss;
               sum.pss += one.pss;
               auto& own = process_peaks_[std::to_string(pid) + " " + times.name];
               own = std::max(own, one.pss);
+              open = open || (watching && holds_file(pid, watched.st_dev, watched.st_ino));
             }
             peak_.rss = std::max(peak_.rss, sum.rss);
             peak_.pss = std::max(peak_.pss, sum.pss);
+            if (open) {
+              const double now = std::chrono::duration<double>(Clock::now() - start).count();
+              if (file_first_ < 0) file_first_ = now;
+              file_last_ = now;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
           }
         }) {}
@@ -265,6 +298,7 @@ class MemorySampler {
     for (const auto& [process, pss] : process_peaks_) {
       std::printf("peak_process %s %.1f\n", process.c_str(), static_cast<double>(pss) / 1024);
     }
+    if (watching_) std::printf("file_open %.2f %.2f\n", file_first_, file_last_);
   }
 
  private:
@@ -276,6 +310,9 @@ class MemorySampler {
   std::atomic<bool> stop_{false};
   MemoryKib peak_;
   std::map<std::string, unsigned long long> process_peaks_;
+  double file_first_ = -1;
+  double file_last_ = -1;
+  bool watching_;
   std::thread thread_;  // last: starts once the members above exist
 };
 
@@ -318,7 +355,7 @@ int main(int argc, char** argv) {
   if (!options) {
     std::fprintf(stderr,
                  "usage: %s [--lit f] [--settle s] [--idle s] [--shot file.ppm] "
-                 "[--timeout s] [--trace] -- program [arguments]\n",
+                 "[--timeout s] [--trace] [--memory [--file path]] -- program [arguments]\n",
                  argv[0]);
     return 2;
   }
@@ -340,7 +377,7 @@ int main(int argc, char** argv) {
   }
   setpgid(child, child);
   std::optional<MemorySampler> sampler;
-  if (options->memory) sampler.emplace(child);
+  if (options->memory) sampler.emplace(child, start, options->file);
 
   int status = 0;
   std::optional<Window> window;

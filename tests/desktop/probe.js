@@ -13,6 +13,10 @@
 //   {op: "setStorage", key, value}  writes the page's local storage (shared by both windows)
 //   {op: "spin", ms}                 keeps the page's thread busy for that long (a benchmark tells
 //                                    the window's web process by it)
+//   {op: "hold", url, ms}            fetches the address, then keeps the page's main thread busy
+//                                    for ms before reading the body to its end (a page that
+//                                    takes none of the chunks meanwhile): {from, until} of the
+//                                    busy span (Date.now()), the status and the bytes read
 (() => {
   const kind = location.pathname.replace(/^\/+/, "").split("/")[0] || "index";
   const exposed = new Map();
@@ -69,15 +73,33 @@
     return null;
   };
 
+  const spin = (ms) => {
+    const end = performance.now() + ms;
+    while (performance.now() < end);
+    return null;
+  };
+
+  const hold = async ({ url, ms }) => {
+    const response = await fetch(url);
+    const reader = response.body.getReader();
+    const from = Date.now();
+    spin(ms);
+    const until = Date.now();
+    let bytes = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      bytes += value.length;
+    }
+    return { from, until, status: response.status, bytes };
+  };
+
   const run = async (request) => {
     if (request.op === "locate") return locate(request);
     if (request.op === "state") return state();
     if (request.op === "setStorage") return localStorage.setItem(request.key, request.value);
-    if (request.op === "spin") {
-      const end = performance.now() + request.ms;
-      while (performance.now() < end);
-      return null;
-    }
+    if (request.op === "spin") return spin(request.ms);
+    if (request.op === "hold") return hold(request);
     if (request.op === "invoke") {
       const answer = await invoke(request.cmd, request.args || {});
       return answer === undefined || answer === null || answer === "" ? null : JSON.parse(answer);

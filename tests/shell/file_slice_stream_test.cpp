@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -56,6 +57,13 @@ void read_next(GInputStream* stream, AsyncRead* state) {
                                   state);
 }
 
+// Bytes that differ from their neighbours, so that a chunk out of place shows.
+std::string patterned(std::size_t size) {
+  std::string content(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<char>(i * 7 % 251);
+  return content;
+}
+
 void read_to_end(GInputStream* stream, AsyncRead& state) {
   state.loop = g_main_loop_new(nullptr, FALSE);
   read_next(stream, &state);
@@ -87,8 +95,7 @@ TEST(FileSliceStream, AnswersWebKitsReadsInChunksThatTravelInline) {
   constexpr gsize kWebKitReadSize = 8192;
   constexpr gsize kInlineBodyLimit = 4096 - 80;
   ScratchDir dir;
-  std::string content(100'000, '\0');
-  for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7 % 251);
+  const std::string content = patterned(100'000);
   const auto file = dir.write("model.glb", content);
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
@@ -115,7 +122,8 @@ TEST(FileSliceStream, APacedStreamWaitsForThePageBeforeRunningFurtherAhead) {
   ASSERT_GE(fd, 0);
   std::vector<std::function<void()>> unanswered;
   auto pacer = std::make_unique<shell::gtk::StreamPacer>(
-      [&](std::function<void()> answered) { unanswered.push_back(std::move(answered)); }, kWindow);
+      [&](std::function<void()> answered) { unanswered.push_back(std::move(answered)); }, kWindow,
+      kWindow / 4);
   GInputStream* stream =
       shell::gtk::file_slice_stream_new({kestu::UniqueFd{fd}, 0, content.size()}, std::move(pacer));
 
@@ -143,6 +151,25 @@ TEST(FileSliceStream, APacedStreamWaitsForThePageBeforeRunningFurtherAhead) {
   g_main_loop_unref(state.loop);
   EXPECT_FALSE(state.failed);
   EXPECT_EQ(state.bytes, content);
+  g_object_unref(stream);
+}
+
+// Reads that would wait for the disk go to a worker; the bytes come out the same and in order.
+TEST(FileSliceStream, AFileOutsideThePageCacheReadsTheSame) {
+  ScratchDir dir;
+  const std::string content = patterned(300'000);
+  const auto file = dir.write("model.glb", content);
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ::fdatasync(fd);
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);  // out of the cache, as far as it will go
+  GInputStream* stream = shell::gtk::file_slice_stream_new({kestu::UniqueFd{fd}, 7, 299'000});
+
+  AsyncRead state;
+  state.read_size = 8192;  // as WebKit reads
+  read_to_end(stream, state);
+  EXPECT_FALSE(state.failed);
+  EXPECT_EQ(state.bytes, content.substr(7, 299'000));
   g_object_unref(stream);
 }
 

@@ -1,5 +1,6 @@
 #include "shell/gtk/file_slice_stream.h"
 
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,28 +36,35 @@ void close_fd(KestuFileSliceStream* self) {
   self->fd = -1;
 }
 
-gssize read_slice(GInputStream* stream, void* buffer, gsize count, GCancellable* cancellable,
-                  GError** error) {
-  KestuFileSliceStream* self = slice_of(stream);
+// One read at the slice's position with preadv2's `flags`; -1 with errno set when it fails.
+gssize read_at(KestuFileSliceStream* self, void* buffer, gsize count, int flags) {
   const auto wanted =
       static_cast<size_t>(std::min<guint64>({count, kSliceReadLimit, self->remaining}));
   if (wanted == 0) return 0;
-  for (;;) {
-    if (g_cancellable_set_error_if_cancelled(cancellable, error)) return -1;
-    const ssize_t got = ::pread(self->fd, buffer, wanted, static_cast<off_t>(self->offset));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int code = errno;
-      g_set_error_literal(error, G_IO_ERROR, g_io_error_from_errno(code), g_strerror(code));
-      return -1;
-    }
-    // A file that shrank meanwhile ends the stream early.
-    if (got == 0) self->remaining = 0;
-    self->offset += static_cast<guint64>(got);
-    self->remaining -= std::min<guint64>(self->remaining, static_cast<guint64>(got));
-    self->handed += static_cast<guint64>(got);
-    return got;
-  }
+  iovec part{buffer, wanted};
+  ssize_t got = 0;
+  do {
+    got = ::preadv2(self->fd, &part, 1, static_cast<off_t>(self->offset), flags);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) return -1;
+  // A file that shrank meanwhile ends the stream early.
+  if (got == 0) self->remaining = 0;
+  self->offset += static_cast<guint64>(got);
+  self->remaining -= std::min<guint64>(self->remaining, static_cast<guint64>(got));
+  self->handed += static_cast<guint64>(got);
+  return got;
+}
+
+void set_errno_error(GError** error, int code) {
+  g_set_error_literal(error, G_IO_ERROR, g_io_error_from_errno(code), g_strerror(code));
+}
+
+gssize read_slice(GInputStream* stream, void* buffer, gsize count, GCancellable* cancellable,
+                  GError** error) {
+  if (g_cancellable_set_error_if_cancelled(cancellable, error)) return -1;
+  const gssize got = read_at(slice_of(stream), buffer, count, 0);
+  if (got < 0) set_errno_error(error, errno);
+  return got;
 }
 
 struct PendingRead {
@@ -76,7 +84,10 @@ void read_on_worker(GTask* task, gpointer stream, gpointer data, GCancellable* c
   }
 }
 
-// As GLib's own asynchronous read (the read on a worker), after the pacer lets it go.
+// As GLib's own asynchronous read, after the pacer lets it go: bytes already in the page cache
+// are copied at once (the task still answers from the main loop, never from inside this call),
+// and only a read that would wait for the disk goes to a worker. A transfer is thousands of
+// reads; a worker's round trip for each, two wake-ups on a busy machine, set its pace.
 void read_slice_async(GInputStream* stream, void* buffer, gsize count, int io_priority,
                       GCancellable* cancellable, GAsyncReadyCallback callback, gpointer data) {
   KestuFileSliceStream* self = slice_of(stream);
@@ -85,8 +96,19 @@ void read_slice_async(GInputStream* stream, void* buffer, gsize count, int io_pr
   auto* read = g_new(PendingRead, 1);
   *read = {buffer, count};
   g_task_set_task_data(task, read, g_free);
-  auto run = [task] {
-    g_task_run_in_thread(task, read_on_worker);
+  auto run = [task, self, buffer, count] {
+    GError* error = nullptr;
+    if (!g_task_return_error_if_cancelled(task)) {
+      const gssize got = read_at(self, buffer, count, RWF_NOWAIT);
+      if (got >= 0) {
+        g_task_return_int(task, got);
+      } else if (errno == EAGAIN || errno == EOPNOTSUPP) {
+        g_task_run_in_thread(task, read_on_worker);
+      } else {
+        set_errno_error(&error, errno);
+        g_task_return_error(task, error);
+      }
+    }
     g_object_unref(task);
   };
   if (self->pacer != nullptr) {

@@ -1,7 +1,8 @@
 #pragma once
-// A GInputStream over part of an open file. It reads with pread and has no blocking work to do
-// at creation; GLib runs the reads of an asynchronous reader (WebKit reading a scheme response)
-// on its worker threads, so the main loop never waits for the disk.
+// A GInputStream over part of an open file. It reads at an offset and has no blocking work to do
+// at creation; an asynchronous reader (WebKit reading a scheme response) gets bytes that are in
+// the page cache at once and has a read that would wait for the disk run on GLib's workers, so
+// the main loop never waits for the disk.
 #include <gio/gio.h>
 
 #include <cstddef>

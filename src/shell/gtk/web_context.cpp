@@ -14,9 +14,13 @@ namespace {
 
 AssetResponse not_found() { return plain_response(404, "Not Found"); }
 
-// How far a file's stream may run ahead of the page reading it: about 70 chunks, a few
-// milliseconds of the page's work.
-constexpr std::uint64_t kPacingWindow = 256 * 1024;
+// How far a file's stream may run ahead of the last chunk the page is known to have taken, and
+// how often it asks. The window is a fraction of a second of the page's reading, so a page that
+// answers a frame or two late never holds the stream, while one that stops reading has at most
+// that much queued for it; half a MiB between pings is a few hundred round trips for a 200 MiB
+// figure.
+constexpr std::uint64_t kPacingWindow = 8 * 1024 * 1024;
+constexpr std::uint64_t kPingEvery = 512 * 1024;
 
 // The web view held without keeping it alive: a transfer must not outlive its window for it.
 class WeakView {
@@ -57,7 +61,7 @@ std::unique_ptr<StreamPacer> pacer_for(WebKitURISchemeRequest* request) {
                                         new std::function<void()>(std::move(answered)));
     g_object_unref(target);
   };
-  return std::make_unique<StreamPacer>(std::move(ping), kPacingWindow);
+  return std::make_unique<StreamPacer>(std::move(ping), kPacingWindow, kPingEvery);
 }
 
 bool has_header(const AssetResponse& response, std::string_view name) {
