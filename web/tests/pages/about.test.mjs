@@ -1,8 +1,8 @@
 // The about tab in Chromium: the version the page shows when the shell refuses to name it, and
 // the update check on a platform without a release manifest (Chromium on Linux).
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
-import { Harness } from "./harness.mjs";
+import { after, before, describe } from "node:test";
+import { Harness, test } from "./harness.mjs";
 
 let harness;
 before(async () => {

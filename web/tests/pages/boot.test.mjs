@@ -1,7 +1,7 @@
 // The page boot in Chromium: window kind, loading order, error screen.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
-import { Harness, settledWindowKind, waitUntil } from "./harness.mjs";
+import { after, before, describe } from "node:test";
+import { Harness, settledWindowKind, test, waitUntil } from "./harness.mjs";
 
 let harness;
 before(async () => {

@@ -1,8 +1,8 @@
 // The control panel's home tab in Chromium: a theme click rearranges the showcase, the tiles and the
 // count follow, and the change is saved for the display window.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
-import { Harness, waitUntil } from "./harness.mjs";
+import { after, before, describe } from "node:test";
+import { Harness, test, waitUntil } from "./harness.mjs";
 
 let harness;
 before(async () => {

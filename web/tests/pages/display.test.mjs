@@ -5,17 +5,19 @@ import { existsSync } from "node:fs";
 import { mkdtemp, rm } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
+import { after, before, describe } from "node:test";
 import { writeCompressedModels } from "./compressedModels.mjs";
 import {
   alphaGrid,
   displayAnswers,
-  frames as drawnFrames,
+  exposePageState,
+  figureLoadSeconds,
+  figuresDrawn,
   opaqueIn,
   serveLocalFiles,
   shippedModel,
 } from "./displayHost.mjs";
-import { Harness, waitUntil } from "./harness.mjs";
+import { Harness, test, waitUntil } from "./harness.mjs";
 
 const shipped = ["zibbo-01", "zibbo-02", "zibbo-03", "zibbo-04", "zibbo-05", "zibbo-06"];
 const figureArea = { left: 0.35, top: 0.3, right: 0.65, bottom: 0.8 };
@@ -39,6 +41,7 @@ async function openDisplay(
     answer: displayAnswers(answerOptions),
     viewport,
     prepare: async (page) => {
+      await exposePageState(page);
       await serveLocalFiles(page, harness.origin);
       await prepare(page);
     },
@@ -59,11 +62,6 @@ async function countGeneratedMipmaps(page) {
   });
 }
 
-async function waitForFrames(page, frames = 30) {
-  await page.waitForSelector("#pet-scene-container canvas", { timeout: 20000 });
-  await drawnFrames(page, frames);
-}
-
 describe(
   "display window",
   { skip: !existsSync(shippedModel("zibbo-02")) && "shipped models missing" },
@@ -71,11 +69,7 @@ describe(
     test("draws the default figure with transparent corners", async () => {
       const { page, context, log } = await openDisplay({ models });
       try {
-        await page.waitForFunction(
-          () =>
-            !document.querySelector("#pet-scene-container")?.textContent?.includes("手办加载失败"),
-        );
-        await waitForFrames(page, 60);
+        await figuresDrawn(page, ["zibbo-02"]);
         const grid = await alphaGrid(page);
         assert.ok(
           opaqueIn(grid, { left: 0.35, top: 0.3, right: 0.65, bottom: 0.8 }) > 40,
@@ -111,6 +105,7 @@ describe(
             : answers(call),
         viewport: { width: 264, height: 330 },
         prepare: async (p) => {
+          await exposePageState(p);
           await p.addInitScript((copy) => {
             window.localStorage.setItem("kestu_pet_settings", copy);
           }, JSON.stringify(settings));
@@ -130,7 +125,7 @@ describe(
           log.entries.some((e) => e.type === "resolved" && e.cmd === "list_custom_figures");
         assert.equal(listAnswered(), false, "the list is still pending");
         releaseList();
-        await waitForFrames(page, 60);
+        await figuresDrawn(page, ["zibbo-03"]);
         const grid = await alphaGrid(page);
         assert.ok(opaqueIn(grid, figureArea) > 40, "figure pixels in the middle");
         assert.equal(modelRequests("zibbo-03").length, 1, "the stage used the file loaded ahead");
@@ -200,18 +195,10 @@ describe(
           models: { "zibbo-02": compressed[kind] },
         });
         try {
-          await waitForFrames(page, 10);
-          // Decoding runs in a worker; poll until the figure shows or loading fails.
-          let middle = 0;
-          for (let tries = 0; tries < 40 && middle <= 40; tries++) {
-            const failed = await page.evaluate(() =>
-              document.querySelector("#pet-scene-container")?.textContent?.includes("手办加载失败"),
-            );
-            assert.ok(!failed, "the figure failed to load");
-            await waitForFrames(page, 10);
-            middle = opaqueIn(await alphaGrid(page), figureArea);
-          }
-          assert.ok(middle > 40, "figure pixels in the middle");
+          // Decoding runs in a worker; the figure is drawn once it is done.
+          await figuresDrawn(page, ["zibbo-02"]);
+          const middle = opaqueIn(await alphaGrid(page), figureArea);
+          assert.ok(middle > 40, `figure pixels in the middle (${middle})`);
           const refused = log.console.filter((m) =>
             /Content Security Policy|Refused to|CompileError/i.test(m.text),
           );
@@ -252,7 +239,7 @@ describe(
           { width: 360, height: 378 },
         );
         try {
-          await waitForFrames(page, 90);
+          await figuresDrawn(page, shipped);
           const requested = new Set(log.calls("get_bundled_model_path").map((c) => c.args.petId));
           assert.equal(requested.size, 6);
           const grid = await alphaGrid(page);
@@ -293,14 +280,25 @@ describe(
           countGeneratedMipmaps,
         );
         try {
-          await waitForFrames(page, 60);
-          generated.push(await page.evaluate(() => window.__generatedMipmaps));
-          const grid = await alphaGrid(page, 2);
+          await figuresDrawn(page, ["zibbo-02"]);
           // beside the figure: the outer fifth on each side
-          counts.push(
-            opaqueIn(grid, { left: 0, right: 0.2, top: 0, bottom: 1 }) +
-              opaqueIn(grid, { left: 0.8, right: 1, top: 0, bottom: 1 }),
-          );
+          const beside = async () => {
+            const grid = await alphaGrid(page, 2);
+            return (
+              opaqueIn(grid, { left: 0, right: 0.2, top: 0, bottom: 1 }) +
+              opaqueIn(grid, { left: 0.8, right: 1, top: 0, bottom: 1 })
+            );
+          };
+          let count = await beside();
+          // The particles drift in; with the effects on, wait until some show beside the figure.
+          if (effects)
+            await waitUntil(
+              async () => (count = await beside()) > counts[0],
+              "particles beside the figure",
+              figureLoadSeconds * 1000,
+            ).catch(() => {});
+          counts.push(count);
+          generated.push(await page.evaluate(() => window.__generatedMipmaps));
         } finally {
           await context.close();
         }

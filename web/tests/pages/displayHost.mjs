@@ -45,17 +45,46 @@ export function displayAnswers({ settings = null, models = {} } = {}) {
   };
 }
 
-/** Waits until the page has drawn `n` more animation frames. */
-export function frames(page, n) {
-  return page.evaluate(
-    (count) =>
-      new Promise((resolve) => {
-        let left = count;
-        const tick = () => (--left <= 0 ? resolve() : window.requestAnimationFrame(tick));
-        window.requestAnimationFrame(tick);
-      }),
-    n,
-  );
+/**
+ * Lets the test read what the page exposes to the test probe: window.__exposed.<name>() (the store,
+ * the view, the figures drawn). Call before the page loads.
+ */
+export async function exposePageState(page) {
+  await page.addInitScript(() => {
+    window.__exposed = {};
+    window.__kestuProbe = { expose: (name, read) => (window.__exposed[name] = read) };
+  });
+}
+
+/** Loading a figure on a machine at a load of 60 takes seconds; this is far more than it needs. */
+export const figureLoadSeconds = 120;
+
+/**
+ * Waits until the stage has drawn exactly the figures `ids` (by the page's own word, which
+ * exposePageState makes readable); fails at once should a figure fail to load.
+ */
+export async function figuresDrawn(page, ids, seconds = figureLoadSeconds) {
+  try {
+    await page.waitForFunction(
+      (expected) => {
+        const stage = document.querySelector("#pet-scene-container");
+        if (stage?.textContent?.includes("手办加载失败"))
+          throw new Error("a figure failed to load");
+        const drawn = window.__exposed.drawnFigures?.() ?? [];
+        return drawn.length === expected.length && expected.every((id) => drawn.includes(id));
+      },
+      ids,
+      { polling: 50, timeout: seconds * 1000 },
+    );
+  } catch (error) {
+    const drawn = await page.evaluate(() => window.__exposed.drawnFigures?.()).catch(() => null);
+    throw new Error(`${ids.join(", ")} not drawn (drawn: ${JSON.stringify(drawn)}): ${error}`);
+  }
+}
+
+/** Waits until the page has drawn a frame after this call. */
+export function nextFrame(page) {
+  return page.evaluate(() => new Promise((resolve) => window.requestAnimationFrame(resolve)));
 }
 
 /** Lets the page read local files under the harness's stand-in for the asset scheme. */

@@ -5,10 +5,10 @@
 import assert from "node:assert/strict";
 import { mkdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
+import { after, before, describe } from "node:test";
 import { FIGURE_IDS, abs, figureModelPath } from "../../tools/content/layout.mjs";
-import { displayAnswers, frames, serveLocalFiles } from "./displayHost.mjs";
-import { Harness } from "./harness.mjs";
+import { displayAnswers, exposePageState, figuresDrawn, serveLocalFiles } from "./displayHost.mjs";
+import { Harness, keepEvidence, test, waitUntil } from "./harness.mjs";
 
 const models = Object.fromEntries(FIGURE_IDS.map((id) => [id, abs(figureModelPath(id))]));
 // The default window sizes: 240 x 300 and 300 x 315 times the default size factors 1.1 and 1.2.
@@ -20,6 +20,11 @@ const clearBand = 3;
 const turnPixels = 40;
 const turns = 16;
 const shotsDir = process.env.KESTU_FRAMING_SHOTS;
+// Bounds on a machine at a load of 60, far above what an idle one needs: the picture settles
+// within a second of the figures being drawn, and a turn reaches the view within a frame or two.
+const settleSeconds = 60;
+const turnSeconds = 30;
+const chooseSeconds = 30;
 
 let harness;
 before(async () => {
@@ -51,9 +56,8 @@ async function openDisplay(settings, viewport) {
     viewport,
     prepare: async (page) => {
       await page.addInitScript(defineLitBounds);
+      await exposePageState(page);
       await page.addInitScript(() => {
-        window.__exposed = {};
-        window.__kestuProbe = { expose: (name, read) => (window.__exposed[name] = read) };
         const getContext = window.HTMLCanvasElement.prototype.getContext;
         window.HTMLCanvasElement.prototype.getContext = function (kind, options) {
           const keep = kind === "webgl2" || kind === "webgl";
@@ -112,7 +116,7 @@ const litBounds = (page) => page.evaluate(() => window.__litBounds());
  */
 function turnAndLook(page, turns, dx) {
   return page.evaluate(
-    async ({ turns, dx }) => {
+    async ({ turns, dx, turnSeconds }) => {
       const stage = document.querySelector("#pet-scene-container canvas");
       const [x, y] = [stage.clientWidth / 2, stage.clientHeight / 2];
       const pointer = (type, clientX, buttons) =>
@@ -130,50 +134,54 @@ function turnAndLook(page, turns, dx) {
           }),
         );
       const frame = () => new Promise((resolve) => window.requestAnimationFrame(resolve));
+      const yaw = () => window.__exposed.view().yaw;
       const looks = [];
       for (let turn = 0; turn < turns; turn++) {
+        const before = yaw();
         pointer("pointerdown", x, 1);
         pointer("pointermove", x + dx, 1);
         pointer("pointerup", x + dx, 0);
-        await frame();
-        await frame();
-        looks.push({ yaw: window.__exposed.view().yaw, ...window.__litBounds() });
+        // The view takes the turn in the task that puts it into the scene (a pointer's update
+        // renders and commits at once); a frame that begins after that draws it.
+        const end = performance.now() + turnSeconds * 1000;
+        do {
+          if (performance.now() > end) throw new Error(`turn ${turn} did not reach the view`);
+          await frame();
+        } while (yaw() === before);
+        looks.push({ yaw: yaw(), ...window.__litBounds() });
       }
       return looks;
     },
-    { turns, dx },
+    { turns, dx, turnSeconds },
   );
 }
 
 /**
- * Waits until the page has fetched the figures' files (after request number `since`) and the lit
- * pixels keep their place and number from one look to the next (the loading indicator spins and
- * pulses; a figure only floats).
+ * Waits until the stage has drawn the figures `ids` (the page's own word) and then until its lit
+ * pixels keep their place and number from one look to the next, a tenth of a second apart (a
+ * figure only floats).
  */
-async function settledFrame(page, log, ids, since, failures) {
-  const fetched = (id) =>
-    log.requests
-      .slice(since)
-      .some((p) => p.startsWith("/__asset__/") && decodeURIComponent(p).includes(`/${id}/`));
-  let last = null;
-  for (let tries = 0; tries < 40; tries++) {
-    await frames(page, 10);
-    const failed = await page.evaluate(() =>
-      document.querySelector("#pet-scene-container")?.textContent?.includes("手办加载失败"),
+async function settledFrame(page, ids, failures) {
+  await figuresDrawn(page, ids);
+  const end = Date.now() + settleSeconds * 1000;
+  let last = await litBounds(page);
+  for (;;) {
+    await page.evaluate(
+      () => new Promise((resolve) => setTimeout(() => window.requestAnimationFrame(resolve), 100)),
     );
-    assert.ok(!failed, "a figure failed to load");
-    if (!ids.every(fetched)) continue;
     const now = await litBounds(page);
     const near = (a, b) => Math.abs(a - b) <= 1;
     const same =
-      last &&
       Math.abs(now.count - last.count) <= 0.03 * last.count &&
       ["top", "left", "bottom", "right"].every((k) => near(now[k], last[k]));
     if (same && now.count > 0) return now;
+    if (Date.now() > end) {
+      failures.push(`${ids.join(", ")}: the stage did not settle in ${settleSeconds} s`);
+      await keepEvidence(page, `unsettled-${ids.join("-")}`);
+      return now;
+    }
     last = now;
   }
-  failures.push(`${ids.join(", ")}: the stage did not settle`);
-  return last ?? { count: 0 };
 }
 
 function expectClear(frame, what, failures) {
@@ -202,20 +210,22 @@ describe("figures inside the display window", () => {
       autoRotate: false,
       autoRotatePreferenceSet: true,
     };
-    const { page, context, log, file } = await openDisplay(settings, singleWindow);
+    const { page, context, file } = await openDisplay(settings, singleWindow);
     const failures = [];
     try {
       for (const id of FIGURE_IDS) {
         // Chosen as the control panel does: in the settings file, which the page reads back (and
         // chosen again should a save of the page's own start have written over it).
-        const since = log.requests.length;
-        for (let tries = 0; (await store(page)).currentPet.id !== id; tries++) {
-          assert.ok(tries < 100, `${id} was not taken from the settings file`);
-          if (file.settings?.currentPet?.id !== id)
-            file.settings = { ...file.settings, currentPet: { id } };
-          await page.waitForTimeout(100);
-        }
-        expectClear(await settledFrame(page, log, [id], since, failures), id, failures);
+        await waitUntil(
+          async () => {
+            if (file.settings?.currentPet?.id !== id)
+              file.settings = { ...file.settings, currentPet: { id } };
+            return (await store(page)).currentPet.id === id;
+          },
+          `${id} taken from the settings file`,
+          chooseSeconds * 1000,
+        );
+        expectClear(await settledFrame(page, [id], failures), id, failures);
         await keepShot(page, `single-${id}`);
         for (const look of await turnAndLook(page, turns, turnPixels)) {
           expectClear(look, `${id} turned by ${look.yaw.toFixed(2)} rad`, failures);
@@ -249,17 +259,16 @@ describe("figures inside the display window", () => {
         displayEffectEnabled: false,
       };
       const failures = [];
-      const { page, context, log } = await openDisplay(settings, showcaseWindow);
+      const { page, context } = await openDisplay(settings, showcaseWindow);
       try {
         for (const [j, ids] of shown.entries()) {
-          const since = j === 0 ? 0 : log.requests.length;
           if (j > 0) {
             await page.evaluate((next) => window.__exposed.store().setShowcasePetIds(next), ids);
           }
           const { showcasePetIds, showcaseLayoutId } = await store(page);
           assert.deepEqual(showcasePetIds, ids);
           assert.equal(showcaseLayoutId, layout === "single-row" ? "tiered-rows" : layout);
-          const frame = await settledFrame(page, log, ids, since, failures);
+          const frame = await settledFrame(page, ids, failures);
           if (j < 4) await keepShot(page, `showcase-${layout}-${j}`);
           expectClear(frame, `${layout}: ${ids.join(", ")}`, failures);
         }

@@ -1,8 +1,9 @@
 // Page-test harness: Debian's Chromium driven by playwright-core, loading the built page from
 // a local static server, with the host's message handler supplied by the test.
-import { mkdtemp, rm } from "node:fs/promises";
+import { mkdir, mkdtemp, rm, writeFile } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
+import { test as nodeTest } from "node:test";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 import { startServer } from "./server.mjs";
@@ -10,6 +11,8 @@ import { startServer } from "./server.mjs";
 export const webDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 export const distDir = process.env.KESTU_PAGES_DIST ?? path.join(webDir, "dist");
 export const variantsDir = path.join(webDir, "tests/pages/output/variants");
+// A failing test keeps what its pages showed and logged here, in a folder of its own.
+export const failuresDir = path.join(webDir, "tests/pages/output/failures");
 
 const CHROMIUM = process.env.KESTU_CHROMIUM ?? "/usr/bin/chromium";
 const FLAGS = [
@@ -99,6 +102,12 @@ export class Harness {
     const page = await context.newPage();
     if (shared) await page.setViewportSize(viewport);
     const log = new PageLog(page);
+    // What the page showed and logged as the test closes it, kept should the test fail.
+    const close = context.close.bind(context);
+    context.close = async (...args) => {
+      await keepEvidence(page, `${label ?? "page"}${pagePath.replaceAll("/", "-")}`, log);
+      return close(...args);
+    };
     const bridge = host !== null || answer !== null;
     if (bridge) {
       await page.exposeFunction("__kestuHarnessInvoke", async (text) => {
@@ -184,11 +193,74 @@ export async function settledWindowKind(page) {
   return loadedDisplayChunk ? "pet" : "main";
 }
 
-/** Polls `condition` (a test-side check, such as the host's log) until it holds. */
+/**
+ * Polls `condition` (a test-side check, such as the host's log, or a promise of one) until it
+ * holds, for at most `timeout` milliseconds.
+ */
 export async function waitUntil(condition, what = "the condition", timeout = 20000) {
   const end = Date.now() + timeout;
-  while (!condition()) {
+  while (!(await condition())) {
     if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
     await new Promise((resolve) => setTimeout(resolve, 10));
   }
+}
+
+// What the pages of the running test showed and logged: [{name, png, log}].
+let evidence = [];
+
+/**
+ * Keeps a screenshot of the page (and, given, its log) for the running test, to be written out
+ * should the test fail. The harness keeps each page as the test closes it; a test may keep more.
+ */
+export async function keepEvidence(page, name, log = null) {
+  const png = await page.screenshot({ timeout: 10000 }).catch(() => null);
+  evidence.push({ name: `${evidence.length + 1}-${name}`, png, log });
+}
+
+const slug = (text) =>
+  text
+    .replace(/[^\p{L}\p{N}]+/gu, "-")
+    .replace(/^-|-$/g, "")
+    .slice(0, 80);
+
+/** Where a failing test of this file keeps its evidence (the file's name, then the test's). */
+function failureFolder(testName) {
+  const file = path.basename(process.argv[1] ?? "pages", ".mjs").replace(/\.test$/, "");
+  return path.join(failuresDir, file, slug(testName));
+}
+
+async function writeEvidence(folder, error) {
+  await mkdir(folder, { recursive: true });
+  await writeFile(path.join(folder, "error.txt"), `${error?.stack ?? error}\n`);
+  for (const { name, png, log } of evidence) {
+    if (png) await writeFile(path.join(folder, `${name}.png`), png);
+    if (!log) continue;
+    const lines = log.console.map((entry) => `[${entry.type}] ${entry.text}`);
+    await writeFile(path.join(folder, `${name}.console.txt`), lines.join("\n") + "\n");
+    await writeFile(path.join(folder, `${name}.host.json`), JSON.stringify(log.entries, null, 1));
+    await writeFile(path.join(folder, `${name}.requests.txt`), log.urls.join("\n") + "\n");
+  }
+}
+
+/**
+ * node:test's test, which on failure keeps the screenshots and logs (page console and errors, the
+ * calls to the host, the requests) of the test's pages in a folder it names.
+ */
+export function test(name, ...rest) {
+  const body = rest.pop();
+  return nodeTest(name, ...rest, async (t) => {
+    const folder = failureFolder(name);
+    await rm(folder, { recursive: true, force: true });
+    evidence = [];
+    try {
+      await body(t);
+    } catch (error) {
+      await writeEvidence(folder, error).catch((e) => t.diagnostic(`evidence not kept: ${e}`));
+      t.diagnostic(`screenshots and logs kept in ${folder}`);
+      console.error(`${name}: screenshots and logs kept in ${folder}`);
+      throw error;
+    } finally {
+      evidence = [];
+    }
+  });
 }

@@ -1,8 +1,8 @@
 // The figure library in the control panel, in Chromium: its series sections, the series bar
 // following the scroll, and downloads answered by a scripted host over a progress channel.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
-import { Harness, waitUntil } from "./harness.mjs";
+import { after, before, describe } from "node:test";
+import { Harness, test, waitUntil } from "./harness.mjs";
 import { libraryHost } from "./panelHost.mjs";
 
 let harness;

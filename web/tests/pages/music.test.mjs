@@ -4,8 +4,8 @@
 import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
 import path from "node:path";
-import { after, before, beforeEach, describe, test } from "node:test";
-import { Harness } from "./harness.mjs";
+import { after, before, beforeEach, describe } from "node:test";
+import { Harness, test, waitUntil } from "./harness.mjs";
 import { repoDir } from "./displayHost.mjs";
 
 const musicDir = path.join(repoDir, "resources/audio/bgm_candidates");
@@ -115,7 +115,7 @@ describe("background music", () => {
     try {
       const pauseButton = page.getByRole("button", { name: "Pause background music" });
       await pauseButton.waitFor();
-      while (log.calls("get_bundled_audio_path").length === 0) await page.waitForTimeout(50);
+      await waitUntil(() => log.calls("get_bundled_audio_path").length > 0, "the track located");
       state.missing = false;
       await pauseButton.click();
       await page.getByRole("button", { name: "Play background music" }).click();

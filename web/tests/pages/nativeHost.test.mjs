@@ -4,8 +4,8 @@ import { existsSync } from "node:fs";
 import { mkdtemp, rm } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
-import { Harness, webDir } from "./harness.mjs";
+import { after, before, describe } from "node:test";
+import { Harness, test, webDir } from "./harness.mjs";
 import { NativeHost } from "./nativeHost.mjs";
 
 let harness;

@@ -1,7 +1,7 @@
 // The control panel in Chromium: its frame, the first show of the display window and the exit dialog.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
-import { Harness, waitUntil } from "./harness.mjs";
+import { after, before, describe } from "node:test";
+import { Harness, test, waitUntil } from "./harness.mjs";
 import { panelAnswer } from "./panelHost.mjs";
 
 let harness;
@@ -51,7 +51,19 @@ describe("control panel", () => {
         "page",
       );
 
-      await new Promise((resolve) => setTimeout(resolve, 1000));
+      // A second show would start on a half-second timer of the page (the first show's delay),
+      // armed at the latest by the tab switches above: a page timer as long armed now fires after
+      // it. A show saves first, under the settings lock: the lock is ours once that save is done,
+      // and the show is then asked for at once. Once the host has answered every call, any second
+      // show is in the log.
+      await page.evaluate(async () => {
+        await new Promise((resolve) => setTimeout(resolve, 500));
+        await window.navigator.locks.request("kestu-settings-save", () => {});
+      });
+      await waitUntil(
+        () => log.calls().every((call) => log.entries.some((e) => e.call === call.seq)),
+        "answers to every call",
+      );
       assert.equal(log.calls("show_pet_window").length, 1);
       assert.deepEqual(
         log.console.filter((m) => m.type === "pageerror" || m.type === "error"),

@@ -1,8 +1,8 @@
 // The tutorials in Chromium: reached through the custom figures tab's menu, guides switched and
 // completed, progress kept across a reload.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
-import { Harness } from "./harness.mjs";
+import { after, before, describe } from "node:test";
+import { Harness, test } from "./harness.mjs";
 import { panelAnswer } from "./panelHost.mjs";
 
 let harness;

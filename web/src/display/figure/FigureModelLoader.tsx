@@ -5,6 +5,7 @@ import { FigureModel, type FigureAnimations } from "./FigureModel";
 import { figureModelKind, modelLookup } from "./modelLocation";
 import { takePrefetchedAddress } from "./figurePrefetch";
 import type { DisplayConfig } from "./displayConfig";
+import { DrawnFigureMark } from "./drawnFigures";
 
 export interface FigureModelLoaderProps {
   petId: string;
@@ -24,14 +25,18 @@ export interface FigureModelLoaderProps {
 export function FigureModelLoader(props: FigureModelLoaderProps) {
   const { petId, fallbackModelPath, sourceKind } = props;
   const kind = figureModelKind(petId, sourceKind);
-  const [address, setAddress] = useState<string | null>(null);
   const downloaded = useModelDownloadStamp(petId);
   const lookedUp = useRef({ petId, downloaded });
+  // The address with the figure and download it was found for: in the render that brings another
+  // figure or download, before the lookup below starts, the last one's address is not this one's.
+  const figureKey = [kind, petId, fallbackModelPath ?? "", downloaded].join(":");
+  const [found, setFound] = useState<{ figureKey: string; address: string } | null>(null);
+  const address = found?.figureKey === figureKey ? found.address : null;
 
   useEffect(() => {
     // Dropping the address first removes the drawn model, and with it the loaded file, before the
     // host answers: the file at the same address is then loaded anew.
-    setAddress(null);
+    setFound(null);
     const redownloaded =
       lookedUp.current.petId === petId && lookedUp.current.downloaded !== downloaded;
     lookedUp.current = { petId, downloaded };
@@ -39,13 +44,13 @@ export function FigureModelLoader(props: FigureModelLoaderProps) {
     if (!lookup) return;
     const located = (redownloaded ? undefined : takePrefetchedAddress(lookup)) ?? lookup.locate();
     if (typeof located === "string") {
-      setAddress(located);
+      setFound({ figureKey, address: located });
       return;
     }
     let current = true;
     located.then(
-      (found) => {
-        if (current) setAddress(found);
+      (where) => {
+        if (current) setFound(where === null ? null : { figureKey, address: where });
       },
       (error: unknown) => {
         logger.error("Failed to load local model", error);
@@ -54,17 +59,20 @@ export function FigureModelLoader(props: FigureModelLoaderProps) {
     return () => {
       current = false;
     };
-  }, [kind, fallbackModelPath, petId, downloaded]);
+  }, [kind, fallbackModelPath, petId, downloaded, figureKey]);
 
   if (!address) return null;
   return (
-    <FigureModel
-      modelPath={address}
-      animations={props.animations}
-      scale={props.scale}
-      modelOffsetY={props.modelOffsetY}
-      displayConfig={props.displayConfig}
-      onClick={props.onClick}
-    />
+    <>
+      <FigureModel
+        modelPath={address}
+        animations={props.animations}
+        scale={props.scale}
+        modelOffsetY={props.modelOffsetY}
+        displayConfig={props.displayConfig}
+        onClick={props.onClick}
+      />
+      <DrawnFigureMark figureId={petId} />
+    </>
   );
 }
