@@ -5,7 +5,8 @@ import { settingsGroups } from "./settings/saveMerge";
 import { localChangesOf, startSettingsSync } from "./settingsSync";
 import type { PetState } from "./store/types";
 import { createPetStore, type PetStore } from "./store/usePetStore";
-import { installFakeHost, sortKeys, type FakeHost } from "./testing/fakeHost";
+import { customFigure, installFakeHost, sortKeys, type FakeHost } from "./testing/fakeHost";
+import { setCustomPetRecords } from "./registry";
 import { installFakeLocks } from "./testing/fakeLocks";
 import { toPersistedSettings } from "./settings/appSettings";
 
@@ -45,6 +46,7 @@ afterEach(() => {
   vi.useRealTimers();
   removeFakeBridge();
   removeLocks();
+  setCustomPetRecords([]);
 });
 
 describe("a failed write", () => {
@@ -107,8 +109,24 @@ describe("keys that belong together", () => {
   });
 
   it("takes the other window's showcase whole when this window changed none of it", async () => {
-    const { panel, display } = await twoWindows({ showcaseLayoutId: "hero-steps" });
-    panel.getState().applyTheme("vorrith");
+    // The display window loaded the arrangement before its list of custom figures held the one
+    // that the control panel had put into it, so its store holds the arrangement without that
+    // figure. Its save must not put its own copy of the figures the panel left alone next to
+    // the layout the panel chose: that would drop the figure from the showcase.
+    const custom = "user-3f2b8c1e-9a4d-4e6b-8f1a-2c3d4e5f6a7b";
+    host.settingsFile = JSON.stringify({
+      showcasePetIds: ["zibbo-01", "zibbo-02", custom],
+      showcaseLayoutId: "hero-steps",
+      showcaseFigureScales: { [custom]: 1.3 },
+    });
+    const display = createPetStore();
+    await display.getState().loadSettings();
+    setCustomPetRecords([customFigure(custom)]);
+    const panel = createPetStore();
+    await panel.getState().loadSettings();
+    expect(display.getState().showcasePetIds).toEqual(["zibbo-01", "zibbo-02"]);
+
+    panel.getState().setShowcaseLayoutId("tiered-rows");
     await panel.getState()._saveSettingsNow();
     display.getState().setShowcaseWindowSize(1.5);
     await display.getState()._saveSettingsNow();

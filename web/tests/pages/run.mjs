@@ -77,13 +77,24 @@ if (!process.env.KESTU_PAGES_DIST) await buildPage(distDir);
 await buildPage(path.join(variantsDir, "throwing-panel"), [throwingPanel]);
 await buildPage(path.join(variantsDir, "custom-figures-page"), [customFiguresPanel]);
 
+// Arguments naming test files run those files only; the others go to node's test runner.
 const here = path.join(webDir, "tests/pages");
-const files = readdirSync(here)
-  .filter((name) => name.endsWith(".test.mjs"))
-  .map((name) => path.join(here, name));
+const args = process.argv.slice(2);
+const named = args.filter((arg) => arg.endsWith(".test.mjs"));
+const files = named.length
+  ? named
+  : readdirSync(here)
+      .filter((name) => name.endsWith(".test.mjs"))
+      .map((name) => path.join(here, name));
 const result = spawnSync(
   process.execPath,
-  ["--test", "--test-concurrency=1", "--test-reporter=spec", ...process.argv.slice(2), ...files],
+  [
+    "--test",
+    "--test-concurrency=1",
+    "--test-reporter=spec",
+    ...args.filter((arg) => !named.includes(arg)),
+    ...files,
+  ],
   { stdio: "inherit", cwd: webDir },
 );
 process.exit(result.status ?? 1);

@@ -64,6 +64,11 @@ export function installFakeHost(): FakeHost {
         : (JSON.parse(host.settingsFile) as Record<string, unknown>),
   };
   let heldRead: { skip: number; gate: Promise<void> } | null = null;
+  host.holdSettingsRead = (skip = 0) => {
+    let release = () => {};
+    heldRead = { skip, gate: new Promise<void>((resolve) => (release = resolve)) };
+    return release;
+  };
   let queued = false;
   // Runs a settings call now, or once the test picks it when calls are queued.
   const settingsCall = (cmd: string, body: () => unknown) => {
