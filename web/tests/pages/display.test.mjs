@@ -218,13 +218,13 @@ describe(
   },
 );
 
-const showcaseSettings = (layout, effects) => ({
+// Without stands, so that only the figures fill the columns.
+const showcaseSettings = (layout) => ({
   displayMode: "showcase",
   showcasePetIds: shipped,
   showcaseLayoutId: layout,
-  showcaseBaseId: "classic-round",
-  displayBaseEnabled: true,
-  displayEffectEnabled: effects,
+  displayBaseEnabled: false,
+  displayEffectEnabled: false,
   settingsVersion: 99,
 });
 
@@ -235,7 +235,7 @@ describe(
     for (const layout of ["hero-steps", "single-row", "tiered-rows"]) {
       test(`six shipped figures in ${layout}`, async () => {
         const { page, context, log } = await openDisplay(
-          { models, settings: showcaseSettings(layout, false) },
+          { models, settings: showcaseSettings(layout) },
           { width: 360, height: 378 },
         );
         try {

@@ -159,7 +159,7 @@ function turnAndLook(page, turns, dx) {
 /**
  * Waits until the stage has drawn the figures `ids` (the page's own word) and then until its lit
  * pixels keep their place and number from one look to the next, a tenth of a second apart (a
- * figure only floats).
+ * figure only floats). Drawn, figures that light no pixel are a picture that settles too.
  */
 async function settledFrame(page, ids, failures) {
   await figuresDrawn(page, ids);
@@ -172,9 +172,11 @@ async function settledFrame(page, ids, failures) {
     const now = await litBounds(page);
     const near = (a, b) => Math.abs(a - b) <= 1;
     const same =
-      Math.abs(now.count - last.count) <= 0.03 * last.count &&
-      ["top", "left", "bottom", "right"].every((k) => near(now[k], last[k]));
-    if (same && now.count > 0) return now;
+      now.count === 0
+        ? last.count === 0
+        : Math.abs(now.count - last.count) <= 0.03 * last.count &&
+          ["top", "left", "bottom", "right"].every((k) => near(now[k], last[k]));
+    if (same) return now;
     if (Date.now() > end) {
       failures.push(`${ids.join(", ")}: the stage did not settle in ${settleSeconds} s`);
       await keepEvidence(page, `unsettled-${ids.join("-")}`);
@@ -184,11 +186,14 @@ async function settledFrame(page, ids, failures) {
   }
 }
 
+/** Records what is wrong with the frame's lit pixels; answers whether all was well. */
 function expectClear(frame, what, failures) {
   const sides = ["top", "left", "bottom", "right"].filter((side) => frame[side] < clearBand);
   if (frame.count < 400) failures.push(`${what}: only ${frame.count} lit pixels`);
   else if (sides.length > 0)
     failures.push(`${what}: lit pixels within ${clearBand} px of the ${sides.join(", ")} edge`);
+  else return true;
+  return false;
 }
 
 async function keepShot(page, name) {
@@ -225,7 +230,8 @@ describe("figures inside the display window", () => {
           `${id} taken from the settings file`,
           chooseSeconds * 1000,
         );
-        expectClear(await settledFrame(page, [id], failures), id, failures);
+        if (!expectClear(await settledFrame(page, [id], failures), id, failures))
+          await keepEvidence(page, id);
         await keepShot(page, `single-${id}`);
         for (const look of await turnAndLook(page, turns, turnPixels)) {
           expectClear(look, `${id} turned by ${look.yaw.toFixed(2)} rad`, failures);
@@ -270,7 +276,8 @@ describe("figures inside the display window", () => {
           assert.equal(showcaseLayoutId, layout === "single-row" ? "tiered-rows" : layout);
           const frame = await settledFrame(page, ids, failures);
           if (j < 4) await keepShot(page, `showcase-${layout}-${j}`);
-          expectClear(frame, `${layout}: ${ids.join(", ")}`, failures);
+          if (!expectClear(frame, `${layout}: ${ids.join(", ")}`, failures))
+            await keepEvidence(page, `${layout}-${j}`);
         }
       } finally {
         await context.close();
