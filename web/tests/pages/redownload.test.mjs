@@ -6,16 +6,18 @@ import { existsSync } from "node:fs";
 import { copyFile, mkdir, mkdtemp, rm } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
+import { after, before, describe } from "node:test";
 import {
   alphaGrid,
   displayAnswers,
-  frames,
+  exposePageState,
+  figuresDrawn,
+  nextFrame,
   opaqueIn,
   serveLocalFiles,
   shippedModel,
 } from "./displayHost.mjs";
-import { Harness, waitUntil } from "./harness.mjs";
+import { Harness, test, waitUntil } from "./harness.mjs";
 import { libraryHost } from "./panelHost.mjs";
 
 const figureId = "vorrith-01";
@@ -34,7 +36,7 @@ after(async () => {
 });
 
 async function figurePixels(page) {
-  await frames(page, 20);
+  await nextFrame(page);
   return opaqueIn(await alphaGrid(page), aboveStand);
 }
 
@@ -50,7 +52,10 @@ describe(
         label: "pet",
         answer: displayAnswers({ settings: { currentPet: { id: figureId } }, models }),
         viewport: { width: 264, height: 330 },
-        prepare: (page) => serveLocalFiles(page, harness.origin),
+        prepare: async (page) => {
+          await exposePageState(page);
+          await serveLocalFiles(page, harness.origin);
+        },
       });
       try {
         const { page, log } = display;
@@ -81,9 +86,8 @@ describe(
           () => log.requests.some((r) => r.startsWith("/__asset__/") && r.includes(figureId)),
           "the downloaded file loaded by the display window",
         );
-        let shown = 0;
-        const end = Date.now() + 20000;
-        while ((shown = await figurePixels(page)) <= empty + 40 && Date.now() < end);
+        await figuresDrawn(page, [figureId]);
+        const shown = await figurePixels(page);
         assert.ok(
           shown > empty + 40,
           `figure pixels above the stand: ${empty} before, ${shown} after`,
