@@ -21,9 +21,8 @@ vi.mock("@/state/settingsPersistence", () => ({
 
 const { startBootLoads } = await import("./bootLoads");
 const { whenSettingsLoaded } = await import("@/state/settingsLoaded");
-const settle = async () => {
-  for (let i = 0; i < 5; i++) await Promise.resolve();
-};
+// Every promise reaction queued so far has run once a task queued after them runs.
+const settle = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
 
 beforeEach(() => {
   calls.length = 0;
@@ -50,8 +49,7 @@ describe("startBootLoads", () => {
     ["fails", false],
   ])("loads the settings only after the watcher's start %s", async (_, ok) => {
     const done = startBootLoads();
-    await Promise.resolve();
-    await Promise.resolve();
+    await settle();
     expect(calls).toEqual(["watcher"]);
     finishWatcher(ok);
     await settle();
