@@ -26,6 +26,7 @@ vi.mock("./FigureModel", async () => {
 vi.mock("../bases/ModelBase", () => ({
   ModelBase: ({ url }: { url: string }) => <div data-testid="model">{url}</div>,
 }));
+vi.mock("./drawnFigures", () => ({ DrawnFigureMark: () => null }));
 vi.mock("./gltfLoading", () => ({
   forgetGltf: (url: string) => drawn.forgotten.push(url),
 }));
