@@ -100,21 +100,26 @@ export class ShellWindow {
 }
 
 /**
- * The event the shell dispatches on the page's window each time the window system reports a new
- * frame for the page's own window (a move or a resize applied). Not every shell sends it.
+ * The event the shell dispatches on the page's window each time the window system answers the
+ * latest move or resize asked for the page's own window (applied, changed or refused: the window's
+ * frame then is its answer). Not every shell sends it.
  */
 export const WINDOW_CONFIGURED_EVENT = "shell:window-configured";
 
-/** Resolves at the next report of a new frame for this page's window, or after `ms`. */
-export function windowConfigured(ms: number): Promise<void> {
+/**
+ * Resolves true at the next answer of the window system for this page's window, or false after
+ * `ms` without one.
+ */
+export function windowConfigured(ms: number): Promise<boolean> {
   return new Promise((resolve) => {
-    const done = () => {
+    const done = (answered: boolean) => {
       clearTimeout(timer);
-      window.removeEventListener(WINDOW_CONFIGURED_EVENT, done);
-      resolve();
+      window.removeEventListener(WINDOW_CONFIGURED_EVENT, onNotice);
+      resolve(answered);
     };
-    const timer = setTimeout(done, ms);
-    window.addEventListener(WINDOW_CONFIGURED_EVENT, done);
+    const onNotice = () => done(true);
+    const timer = setTimeout(() => done(false), ms);
+    window.addEventListener(WINDOW_CONFIGURED_EVENT, onNotice);
   });
 }
 

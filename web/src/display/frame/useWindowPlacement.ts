@@ -131,7 +131,11 @@ export function useWindowPlacement(
         await win.setSize(new LogicalSize(target.width, target.height));
         await settleSize(win, newSize);
         if (!first && position.status === "fulfilled" && size.status === "fulfilled") {
-          await moveAndSettle(win, centre.current.place(position.value, size.value, newSize));
+          const step = Math.max(1, factor);
+          await moveAndSettle(win, centre.current.place(position.value, size.value, newSize, step));
+          // Saved as after a drag, where the window is: a restart opens it there.
+          const at = await win.outerPosition();
+          savePosition(at.x, at.y);
         } else {
           centre.current.forget();
         }
@@ -140,7 +144,7 @@ export function useWindowPlacement(
       }
       await keepInsideWorkArea(resizeMargin(mode), true);
     });
-  }, [mode, singleFactor, showcaseFactor, keepInsideWorkArea]);
+  }, [mode, singleFactor, showcaseFactor, keepInsideWorkArea, savePosition]);
 
   return { handle: handle.current, savePosition };
 }
