@@ -56,14 +56,17 @@ journey("a quick flick leaves the display window where it is", async (desk) => {
   }
 
   // A window manager held still while the page asks for the move: it takes the request only once
-  // the button is up again.
+  // the button is up again. (It is stopped once the page has the press: a window manager may hold
+  // the pointer at a press until it has seen it, to focus the window.)
   const wm = desk.windowManager.pid;
+  const { sent, pointer } = await desk.state("pet");
+  const asked = sent["plugin:window|start_dragging"] ?? 0;
   await desk.xdo("mousemove", px, py, "mousedown", 1);
-  const asked = (await desk.state("pet")).sent.start_dragging ?? 0;
+  await waitFor(async () => (await desk.state("pet")).pointer.downs > pointer.downs, "the press on the page");
   process.kill(wm, "SIGSTOP");
   try {
     for (let i = 1; i <= 3; i++) await desk.xdo("mousemove", px + i * step, py + i * step);
-    await desk.waitForSent("pet", "start_dragging", asked + 1);
+    await desk.waitForSent("pet", "plugin:window|start_dragging", asked + 1);
     await desk.xdo("mouseup", 1);
     await waitForReleases(desk, "the release while the window manager is held still");
   } finally {

@@ -505,11 +505,11 @@ void GtkShellWindow::fit_to_work_area() {
 
 // The window manager has applied the latest move or resize asked for, or answered it with the
 // frame it keeps: the page, which asked for it and cannot tell when that happens, reads the frame
-// again. Notices of earlier requests are not passed on: the page would read a frame not yet
-// answered.
+// again. One notice answers one request: notices of earlier requests and second notices are not
+// passed on, or the page would take them for the answer to its next request.
 gboolean GtkShellWindow::on_configure(GtkWidget*, GdkEvent*, gpointer data) {
   auto* self = static_cast<GtkShellWindow*>(data);
-  if (self->configure_answers_.answers_latest()) (void)self->evaluate_script(configured_notice());
+  if (self->configure_answers_.take_answer()) (void)self->evaluate_script(configured_notice());
   return FALSE;
 }
 

@@ -20,10 +20,14 @@ void ConfigureAnswers::asking(GtkWidget* window) {
   }
   // GTK sends the request itself a little later, so every notice of an earlier one comes before.
   asked_serial_ = NextRequest(GDK_WINDOW_XDISPLAY(gdk_window));
+  answered_ = false;
 }
 
-bool ConfigureAnswers::answers_latest() const {
-  return filtered_ == nullptr || notice_serial_ >= asked_serial_;
+bool ConfigureAnswers::take_answer() {
+  if (filtered_ == nullptr) return true;
+  if (answered_ || notice_serial_ < asked_serial_) return false;
+  answered_ = true;
+  return true;
 }
 
 void ConfigureAnswers::detach() {

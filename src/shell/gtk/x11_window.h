@@ -8,8 +8,10 @@ namespace shell::gtk {
 
 // The window manager answers a move or a resize with a configure notice (ICCCM: a synthetic one
 // with the unchanged frame when it refuses), but notices of an earlier request can still be on
-// their way when the next one is asked for. X stamps every event with the last request of this
-// client the server had handled when it was sent, which tells the two apart.
+// their way when the next one is asked for, and one request may bring two notices (the server's
+// and the window manager's). X stamps every event with the last request of this client the server
+// had handled when it was sent, which tells them apart: the first notice sent after a request is
+// its answer.
 class ConfigureAnswers {
  public:
   ConfigureAnswers() = default;
@@ -19,8 +21,9 @@ class ConfigureAnswers {
 
   // A move or a resize of the window is about to be asked for.
   void asking(GtkWidget* window);
-  // Whether the configure notice being handled was sent after the latest request was made.
-  bool answers_latest() const;
+  // Whether the configure notice being handled is the answer to the latest request: the first
+  // one sent after it was made (every notice counts before any request).
+  bool take_answer();
   void detach();
 
  private:
@@ -29,6 +32,7 @@ class ConfigureAnswers {
   GdkWindow* filtered_ = nullptr;  // weak: cleared when the GDK window goes
   unsigned long asked_serial_ = 0;
   unsigned long notice_serial_ = 0;
+  bool answered_ = false;
 };
 
 // Asks the window manager to end a move of the window it may have started for the button

@@ -107,20 +107,42 @@ export class ShellWindow {
 export const WINDOW_CONFIGURED_EVENT = "shell:window-configured";
 
 /**
- * Resolves true at the next answer of the window system for this page's window, or false after
- * `ms` without one.
+ * Listens for the window system's answer to a move or resize of this page's window, the one the
+ * shell reports after the request. Started before the request is made (the answer can come
+ * before the request's own call returns): `answered` tells whether it has come, `next(ms)` waits
+ * for it, at most `ms`.
  */
-export function windowConfigured(ms: number): Promise<boolean> {
-  return new Promise((resolve) => {
-    const done = (answered: boolean) => {
-      clearTimeout(timer);
-      window.removeEventListener(WINDOW_CONFIGURED_EVENT, onNotice);
-      resolve(answered);
-    };
-    const onNotice = () => done(true);
-    const timer = setTimeout(() => done(false), ms);
-    window.addEventListener(WINDOW_CONFIGURED_EVENT, onNotice);
-  });
+export function windowAnswer(): {
+  readonly answered: boolean;
+  next(ms: number): Promise<void>;
+  stop(): void;
+} {
+  let answered = false;
+  let wake: (() => void) | null = null;
+  const onNotice = () => {
+    answered = true;
+    wake?.();
+  };
+  window.addEventListener(WINDOW_CONFIGURED_EVENT, onNotice);
+  return {
+    get answered() {
+      return answered;
+    },
+    next: (ms) =>
+      new Promise<void>((resolve) => {
+        if (answered) return resolve();
+        const timer = setTimeout(() => {
+          wake = null;
+          resolve();
+        }, ms);
+        wake = () => {
+          clearTimeout(timer);
+          wake = null;
+          resolve();
+        };
+      }),
+    stop: () => window.removeEventListener(WINDOW_CONFIGURED_EVENT, onNotice),
+  };
 }
 
 export function getCurrentWindow(): ShellWindow {

@@ -1,4 +1,4 @@
-import { PhysicalPosition, windowConfigured, type ShellWindow } from "@/shell";
+import { LogicalSize, PhysicalPosition, windowAnswer, type ShellWindow } from "@/shell";
 import type { Point, Size } from "./windowGeometry";
 
 // The window system applies a move or a resize some time after it is asked for (on a busy
@@ -10,12 +10,32 @@ import type { Point, Size } from "./windowGeometry";
 const settleTimeoutMs = 5000;
 const recheckMs = 100;
 
-async function settle(matches: () => Promise<boolean>): Promise<void> {
-  const deadline = Date.now() + settleTimeoutMs;
-  while (!(await matches().catch(() => true))) {
-    const left = deadline - Date.now();
-    if (left <= 0) return;
-    if (await windowConfigured(Math.min(recheckMs, left))) return;
+// The answer is listened for from before the request, since it may come before the request's
+// own call returns. A window found as asked is settled once the answer has come too, or a moment
+// later (a request for the place the window already has gets no answer): an answer left on its
+// way would be taken for the answer to the next request.
+const lateAnswerMs = 200;
+
+async function askAndSettle(
+  ask: () => Promise<void>,
+  matches: () => Promise<boolean>,
+): Promise<void> {
+  const answer = windowAnswer();
+  try {
+    await ask();
+    const deadline = Date.now() + settleTimeoutMs;
+    for (;;) {
+      if (answer.answered) return;
+      if (await matches().catch(() => true)) {
+        await answer.next(lateAnswerMs);
+        return;
+      }
+      const left = deadline - Date.now();
+      if (left <= 0) return;
+      await answer.next(Math.min(recheckMs, left));
+    }
+  } finally {
+    answer.stop();
   }
 }
 
@@ -28,15 +48,23 @@ export function samePlace(a: Point, b: Point, step: number): boolean {
 }
 
 export async function moveAndSettle(win: ShellWindow, to: Point): Promise<void> {
-  await win.setPosition(new PhysicalPosition(to.x, to.y));
-  const step = Math.max(1, await win.scaleFactor().catch(() => 1));
-  await settle(async () => samePlace(await win.outerPosition(), to, step));
+  let step: number | undefined;
+  await askAndSettle(
+    () => win.setPosition(new PhysicalPosition(to.x, to.y)),
+    async () => {
+      step ??= Math.max(1, await win.scaleFactor().catch(() => 1));
+      return samePlace(await win.outerPosition(), to, step);
+    },
+  );
 }
 
-/** Waits until the window's outer size is the physical size it was resized to. */
-export async function settleSize(win: ShellWindow, size: Size): Promise<void> {
-  await settle(async () => {
-    const now = await win.outerSize();
-    return now.width === size.width && now.height === size.height;
-  });
+/** Resizes the window (logical pixels) and waits until its outer size is the physical `size`. */
+export async function resizeAndSettle(win: ShellWindow, logical: Size, size: Size): Promise<void> {
+  await askAndSettle(
+    () => win.setSize(new LogicalSize(logical.width, logical.height)),
+    async () => {
+      const now = await win.outerSize();
+      return now.width === size.width && now.height === size.height;
+    },
+  );
 }

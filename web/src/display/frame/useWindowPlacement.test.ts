@@ -9,13 +9,13 @@ import type { EffectiveMode } from "../stage/camera";
  * reporting every applied frame as the shell does. Sizes are asked for in logical pixels and
  * places in physical ones, which the shell rounds down to whole logical pixels (at a scale of 2 an
  * odd place lands one pixel short). A window manager that keeps the window where it is answers a
- * move with the frame unchanged.
+ * move with the frame unchanged. Reading the window, or asking, takes `readLag` ms.
  */
 class LateWindow {
   frame = { x: 700, y: 300, width: 264, height: 330 };
   constructor(
     public lag: number,
-    private readonly options: { scale?: number; keepsPlace?: boolean } = {},
+    private readonly options: { scale?: number; keepsPlace?: boolean; readLag?: number } = {},
   ) {
     const s = this.scale;
     this.frame = { x: 700 * s, y: 300 * s, width: 264 * s, height: 330 * s };
@@ -29,18 +29,25 @@ class LateWindow {
       window.dispatchEvent(new Event(WINDOW_CONFIGURED_EVENT));
     }, this.lag);
   }
-  outerPosition = () => Promise.resolve({ x: this.frame.x, y: this.frame.y });
-  outerSize = () => Promise.resolve({ width: this.frame.width, height: this.frame.height });
-  scaleFactor = () => Promise.resolve(this.scale);
+  private read<T>(value: () => T): Promise<T> {
+    const lag = this.options.readLag ?? 0;
+    if (lag === 0) return Promise.resolve(value());
+    return new Promise((resolve) => setTimeout(() => resolve(value()), lag));
+  }
+  outerPosition = () => this.read(() => ({ x: this.frame.x, y: this.frame.y }));
+  outerSize = () => this.read(() => ({ width: this.frame.width, height: this.frame.height }));
+  scaleFactor = () => this.read(() => this.scale);
+  // The shell's call returns as late as a read: the answer may come first.
   setPosition = (p: { x: number; y: number }) => {
     const s = this.scale;
     const placed = { x: Math.floor(p.x / s) * s, y: Math.floor(p.y / s) * s };
-    return Promise.resolve(this.apply(this.options.keepsPlace ? {} : placed));
+    this.apply(this.options.keepsPlace ? {} : placed);
+    return this.read(() => undefined);
   };
-  setSize = (size: { width: number; height: number }) =>
-    Promise.resolve(
-      this.apply({ width: size.width * this.scale, height: size.height * this.scale }),
-    );
+  setSize = (size: { width: number; height: number }) => {
+    this.apply({ width: size.width * this.scale, height: size.height * this.scale });
+    return this.read(() => undefined);
+  };
   centre = (): [number, number] => [
     this.frame.x + this.frame.width / 2,
     this.frame.y + this.frame.height / 2,
@@ -122,8 +129,9 @@ describe("sizing the display window with the wheel", () => {
     },
   );
 
+  // The answer comes before the page's next read of the window returns.
   it("goes on at once when the window manager keeps the window where it is", async () => {
-    const win = new LateWindow(40, { keepsPlace: true });
+    const win = new LateWindow(2, { keepsPlace: true, readLag: 10 });
     const { rerender, unmount } = mount(win, "single", 1.1);
     await vi.advanceTimersByTimeAsync(20000);
     const place = { x: win.frame.x, y: win.frame.y };
