@@ -25,7 +25,10 @@ journey("a quick flick leaves the display window where it is", async (desk) => {
 
   /** The window stays put as the pointer moves away; then a click on the figure is one click. */
   async function expectNothingStuck(what) {
-    for (const [dx, dy] of [[-150, -120], [-300, -240]]) {
+    for (const [dx, dy] of [
+      [-150, -120],
+      [-300, -240],
+    ]) {
       await desk.xdo("mousemove", px + dx * desk.scale, py + dy * desk.scale);
     }
     const after = await desk.settledGeometry("pet");
@@ -56,23 +59,31 @@ journey("a quick flick leaves the display window where it is", async (desk) => {
   }
 
   // A window manager held still while the page asks for the move: it takes the request only once
-  // the button is up again. (It is stopped once the page has the press: a window manager may hold
-  // the pointer at a press until it has seen it, to focus the window.)
-  const wm = desk.windowManager.pid;
-  const { sent, pointer } = await desk.state("pet");
-  const asked = sent["plugin:window|start_dragging"] ?? 0;
-  await desk.xdo("mousemove", px, py, "mousedown", 1);
-  await waitFor(async () => (await desk.state("pet")).pointer.downs > pointer.downs, "the press on the page");
-  process.kill(wm, "SIGSTOP");
-  try {
-    for (let i = 1; i <= 3; i++) await desk.xdo("mousemove", px + i * step, py + i * step);
-    await desk.waitForSent("pet", "plugin:window|start_dragging", asked + 1);
-    await desk.xdo("mouseup", 1);
-    await waitForReleases(desk, "the release while the window manager is held still");
-  } finally {
-    process.kill(wm, "SIGCONT");
+  // the button is up again, and the application calls the move off (_NET_WM_MOVERESIZE_CANCEL).
+  // (It is stopped once the page has the press: a window manager may hold the pointer at a press
+  // until it has seen it, to focus the window.) xfwm4 does not call such a move off: there the
+  // click after it still only ends it.
+  if (desk.wmName === "openbox") await heldStill();
+  async function heldStill() {
+    const wm = desk.windowManager.pid;
+    const { sent, pointer } = await desk.state("pet");
+    const asked = sent["plugin:window|start_dragging"] ?? 0;
+    await desk.xdo("mousemove", px, py, "mousedown", 1);
+    await waitFor(
+      async () => (await desk.state("pet")).pointer.downs > pointer.downs,
+      "the press on the page",
+    );
+    process.kill(wm, "SIGSTOP");
+    try {
+      for (let i = 1; i <= 3; i++) await desk.xdo("mousemove", px + i * step, py + i * step);
+      await desk.waitForSent("pet", "plugin:window|start_dragging", asked + 1);
+      await desk.xdo("mouseup", 1);
+      await waitForReleases(desk, "the release while the window manager is held still");
+    } finally {
+      process.kill(wm, "SIGCONT");
+    }
+    await expectNothingStuck("a drag the window manager took up late");
   }
-  await expectNothingStuck("a drag the window manager took up late");
 
   // A drag the user calls off with Escape: the window goes back, the release comes once.
   await desk.xdo("mousemove", px, py, "mousedown", 1);
@@ -85,7 +96,11 @@ journey("a quick flick leaves the display window where it is", async (desk) => {
     return false;
   }, "the window following the pointer");
   await desk.xdo("key", "Escape");
-  await desk.settledGeometry("pet", (g) => g.x === start.x && g.y === start.y, "the window back after Escape");
+  await desk.settledGeometry(
+    "pet",
+    (g) => g.x === start.x && g.y === start.y,
+    "the window back after Escape",
+  );
   await desk.xdo("mouseup", 1);
   await expectNothingStuck("a drag ended with Escape");
   await desk.quit();
