@@ -3,6 +3,7 @@
 // (the window may be gone); failures carry the shell's error text.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/result.h"
@@ -12,6 +13,10 @@ namespace shell {
 
 using kestu::Result;
 using kestu::Status;
+
+// The event a window's page receives (on its global window object) each time the window system
+// answers the latest move or resize asked for the window, with the frame it gave the window.
+inline constexpr std::string_view kWindowConfiguredEvent = "shell:window-configured";
 
 class Window {
  public:

@@ -6,7 +6,7 @@ import { once } from "node:events";
 import fs from "node:fs";
 import path from "node:path";
 import { keepScreenshots, takeScreenshot } from "./screenshots.mjs";
-import { assert, note, readLine, run, screen, sleep, waitFor } from "./support.mjs";
+import { assert, note, readLine, run, scale, screen, sleep, waitFor } from "./support.mjs";
 import { setVncLayout } from "./vnc-layout.mjs";
 
 /**
@@ -17,6 +17,11 @@ import { setVncLayout } from "./vnc-layout.mjs";
 export const windowManagers = {
   openbox: ["openbox", "--sm-disable"],
   xfwm4: ["xfwm4", "--compositor=off", "--sm-client-disable"],
+  // Keeps every window where it is (tests/desktop/still-wm); a journey names it as an option.
+  still: [
+    process.env.KESTU_STILL_WM ??
+      path.resolve(path.dirname(process.argv[2] ?? "build/src/vellicor"), "../tests/kestu_still_wm"),
+  ],
 };
 export const windowManager = process.argv[3] ?? "openbox";
 
@@ -25,11 +30,13 @@ export const windowManager = process.argv[3] ?? "openbox";
  * work folder. Its environment (env) is what every program on it runs with.
  */
 export class Display {
-  constructor(work, { monitors, tray, screen: size = screen } = {}) {
+  constructor(work, { monitors, tray, windowManager: wmName = windowManager } = {}) {
     this.work = work;
     this.monitors = monitors;
-    this.size = size;
     this.tray = tray;
+    this.wmName = wmName;
+    /** The session's scale factor (GDK_SCALE): physical pixels per logical one. */
+    this.scale = scale;
     this.children = [];
     this.shots = 0;
   }
@@ -110,14 +117,14 @@ export class Display {
     const server = this.monitors
       ? spawn(
           "Xvnc",
-          ["-displayfd", "3", "-geometry", `${this.size.width}x${this.size.height}`, "-depth", "24"]
+          ["-displayfd", "3", "-geometry", `${screen.width}x${screen.height}`, "-depth", "24"]
             .concat(["-SecurityTypes", "None", "-rfbport", "-1", "-rfbunixpath", vncSocket])
             .concat(["-nolisten", "tcp"]),
           { stdio },
         )
       : spawn(
           "Xvfb",
-          ["-displayfd", "3", "-screen", "0", `${this.size.width}x${this.size.height}x24`]
+          ["-displayfd", "3", "-screen", "0", `${screen.width}x${screen.height}x24`]
             .concat(["-nolisten", "tcp"]),
           { stdio },
         );
@@ -131,7 +138,7 @@ export class Display {
 
   /** Starts the journey's window manager (windowManager) and waits until it manages the screen. */
   async startWindowManager() {
-    const [wm, ...wmArgs] = windowManagers[windowManager];
+    const [wm, ...wmArgs] = windowManagers[this.wmName];
     // X servers starting side by side (the suites run in parallel) can leave a display out of
     // reach for a moment, and a window manager that cannot open it exits: it is started again.
     for (let attempt = 1; ; attempt++) {
@@ -195,7 +202,7 @@ export class Display {
 
   /** The screen's size in pixels: one monitor's, or the layout of several. */
   get screenSize() {
-    if (!this.monitors) return this.size;
+    if (!this.monitors) return screen;
     return {
       width: Math.max(...this.monitors.map((m) => m.x + m.width)),
       height: Math.max(...this.monitors.map((m) => m.y + m.height)),

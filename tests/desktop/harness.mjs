@@ -23,9 +23,10 @@
 // desk.clickText(kind, text, {selector}) (a click on a button of a page, found through the probe),
 // desk.waitForDialog(what) and desk.answerFileDialog(id, keys, path) (GTK dialogs, real keys).
 // journey(name, body, {monitors: [{x, y, width, height}, ...]}) runs on several monitors (Xvnc);
-// {screen: {width, height}} sizes the one screen (1920 x 1080 when not given);
 // {tray: true} adds a system tray (trayer) with the application's icon (desk.trayWindow(),
-// desk.menus()).
+// desk.menus()); {windowManager: "still"} runs the journey under a window manager that keeps every
+// window where it is. With GDK_SCALE=2 in the environment the screen is twice the size and
+// desk.scale is 2 (geometry is physical pixels).
 //
 // Modules (desk is a Desktop: the display stack with the application's steps added):
 //   harness.mjs      this: Desktop, journey (a fresh desktop per run, logs kept when it fails)
@@ -53,7 +54,7 @@ import { withApplication } from "./application.mjs";
 import { withDialogs } from "./dialogs.mjs";
 import { Display, windowManager, windowManagers } from "./display.mjs";
 import { withGestures } from "./gestures.mjs";
-import { assert } from "./support.mjs";
+import { assert, scale } from "./support.mjs";
 
 export { dragBy } from "./gestures.mjs";
 
@@ -61,11 +62,16 @@ export { dragBy } from "./gestures.mjs";
 export class Desktop extends withGestures(withDialogs(withApplication(Display))) {}
 
 /** Runs one journey on a fresh desktop; exits 0 when it passes, 1 with the logs when it fails. */
-export function journey(name, body, { timeout = 240000, monitors, tray, screen } = {}) {
-  assert(windowManager in windowManagers, `no window manager "${windowManager}"`);
-  if (windowManager !== "openbox") name += ` (${windowManager})`;
+export function journey(
+  name,
+  body,
+  { timeout = 240000, monitors, tray, windowManager: wm = windowManager } = {},
+) {
+  assert(wm in windowManagers, `no window manager "${wm}"`);
+  if (wm !== "openbox") name += ` (${wm})`;
+  if (scale !== 1) name += ` at scale ${scale}`;
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "vellicor-desktop-"));
-  const desk = new Desktop(work, { monitors, tray, screen });
+  const desk = new Desktop(work, { monitors, tray, windowManager: wm });
   const guard = setTimeout(() => {
     console.error(`${name}: FAILED: no end after ${timeout / 1000} s; kept ${work}`);
     desk.close().finally(() => process.exit(1));

@@ -46,3 +46,23 @@ export async function expectInteractions(desk, what, gesture, reactions, sounds)
     `${what}: ${after.reactions - before.reactions} reactions and ${after.sounds - before.sounds} sounds, expected ${reactions} and ${sounds}`,
   );
 }
+
+/**
+ * A quick flick: a press at (x, y), `steps` small motions by (dx, dy) in all, and the release, in
+ * one run of xdotool with no delay between them.
+ */
+export function flick(desk, x, y, dx, dy, steps = 3) {
+  const motions = [];
+  for (let i = 1; i <= steps; i++) {
+    motions.push("mousemove", Math.round(x + (dx * i) / steps), Math.round(y + (dy * i) / steps));
+  }
+  return desk.xdo("mousemove", x, y, "mousedown", 1, ...motions, "mouseup", 1);
+}
+
+/** Waits until every primary press the display window's page saw has ended in its release. */
+export function waitForReleases(desk, what) {
+  return waitFor(async () => {
+    const { pointer } = await desk.state("pet");
+    return pointer.ups >= pointer.downs && pointer;
+  }, `the page's pointerup for every press (${what})`);
+}

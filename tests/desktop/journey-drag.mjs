@@ -3,8 +3,14 @@
 // its place; a click on the figure right after a drag makes one reaction and one sound; after
 // quitting and starting again the window opens where it was left.
 import { journey } from "./harness.mjs";
-import { expectInteractions, figureMiddle, soundsOn, waitForFigure } from "./interactions.mjs";
-import { note, sleep, waitFor } from "./support.mjs";
+import {
+  expectInteractions,
+  figureMiddle,
+  soundsOn,
+  waitForFigure,
+  waitForReleases,
+} from "./interactions.mjs";
+import { note, waitFor } from "./support.mjs";
 
 journey(
   "drag the display window again and again",
@@ -27,7 +33,8 @@ journey(
       moved = await desk.dragWindow("pet", { x: 14, y: 14 }, dx, dy, { timeout: 15000 });
       await savedAt(moved);
       note(`drag ${drag} moved the window to ${moved.x},${moved.y}`);
-      await sleep(500);
+      // The page has had the drag's release before the next press.
+      await waitForReleases(desk, `drag ${drag}`);
     }
 
     await desk.dragWindow("pet", { x: 14, y: 14 }, -200, -100, { timeout: 15000 });

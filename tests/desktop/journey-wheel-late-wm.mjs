@@ -34,13 +34,22 @@ journey("wheel notches applied late by the window manager keep the centre", asyn
 
   const resume = slowDown(desk.windowManager.pid, 1100, 100);
   try {
-    // Notches faster than the window manager takes them, up and down again (odd steps of height).
+    // Notches faster than the window manager takes them, up and down again (odd steps of height):
+    // each as soon as the page has taken the last one.
+    let expected = 1.1;
     for (const button of [4, 4, 4, 5, 4, 4, 5, 5, 5, 5, 4, 5]) {
+      expected += button === 4 ? 0.05 : -0.05;
       await desk.xdo("click", button);
-      await sleep(700);
+      const want = expected;
+      await waitFor(async () => Math.abs((await factor()) - want) < 1e-9, `the factor at ${want.toFixed(2)}`);
     }
-    await waitFor(async () => Math.abs((await factor()) - 1.1) < 1e-9, "the factor back at 1.1");
-    await sleep(8000); // every step of the page applied, however late
+    // Every step of the page applied, however late: the window at its first size again and its
+    // place saved, as the page does after each step.
+    await waitFor(async () => {
+      const g = await desk.geometry("pet");
+      const saved = desk.readJson("window_position.json");
+      return size(264, 330)(g) && saved.x === g.x && saved.y === g.y;
+    }, "the last step applied and saved", { timeout: 90000 });
   } finally {
     await resume();
   }

@@ -3,7 +3,8 @@
 // The probe says hello, then fetches the suite's requests for this window and posts the answers:
 //   {op: "state"}                    what the page exposed (store, view), the document's state,
 //                                    how often the page sent each command (sent) and when it first
-//                                    did (sentAt, Date.now() of this machine)
+//                                    did (sentAt, Date.now() of this machine), and how many primary
+//                                    presses and releases reached the page (pointer: {downs, ups})
 //   {op: "invoke", cmd, args}        a native command, answered with its parsed JSON
 //   {op: "call", target, method, args}   a function of an exposed object, e.g. a store setter
 //   {op: "locate", text, selector}   the first element matching the selector (by default a button)
@@ -36,13 +37,18 @@
     };
   }
 
+  // Every press of the primary button reaches the page as one pointerdown and ends in one pointerup.
+  const pointer = { downs: 0, ups: 0 };
+  window.addEventListener("pointerdown", (e) => e.button === 0 && pointer.downs++, true);
+  window.addEventListener("pointerup", (e) => e.button === 0 && pointer.ups++, true);
+
   const send = (path, body) =>
     fetch(`${probeUrl}${path}?window=${kind}`, { method: "POST", body: JSON.stringify(body) });
   const invoke = (cmd, args = {}) => post({ cmd, args });
   const plain = (value) => JSON.parse(JSON.stringify(value ?? null));
 
   const state = () => {
-    const out = { visibility: document.visibilityState, ready: document.readyState, sent, sentAt };
+    const out = { visibility: document.visibilityState, ready: document.readyState, sent, sentAt, pointer };
     for (const [name, read] of exposed) out[name] = plain(read());
     return out;
   };

@@ -2,8 +2,14 @@
 // lines, checks, commands run to their end.
 import { execFile } from "node:child_process";
 
-/** Screen of every session, in pixels. */
-export const screen = { width: 1920, height: 1080 };
+/**
+ * The scale factor of the session (GDK_SCALE, 1 unless set): a HiDPI run has a screen twice the
+ * size, so that the application sees the same screen in logical pixels.
+ */
+export const scale = Number(process.env.GDK_SCALE) || 1;
+
+/** Screen of every session, in (physical) pixels. */
+export const screen = { width: 1920 * scale, height: 1080 * scale };
 
 const begun = Date.now();
 /** A line of progress with the seconds since the journey began (shown by ctest --output-on-failure). */

@@ -14,6 +14,12 @@ namespace {
 
 constexpr const char* kWindowClosed = "the window has been closed";
 
+const std::string& configured_notice() {
+  static const std::string script =
+      "window.dispatchEvent(new Event('" + std::string(kWindowConfiguredEvent) + "'));";
+  return script;
+}
+
 int to_int(double value) { return static_cast<int>(std::lround(value)); }
 
 // GTK places windows in logical pixels; a physical coordinate is divided by the scale and
@@ -154,6 +160,7 @@ GtkShellWindow::GtkShellWindow(const WindowConfig& config, const WebViewShared& 
   g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
   g_signal_connect(web_view_, "button-press-event", G_CALLBACK(on_button_press), this);
+  g_signal_connect(web_view_, "button-release-event", G_CALLBACK(on_button_release), this);
   g_signal_connect(web_view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(web_view_, "create", G_CALLBACK(on_create), this);
   g_signal_connect(web_view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
@@ -173,6 +180,7 @@ GtkShellWindow::GtkShellWindow(const WindowConfig& config, const WebViewShared& 
 
 GtkShellWindow::~GtkShellWindow() {
   move_watch_.stop();
+  configure_answers_.detach();
   if (content_manager_ != nullptr) {
     g_signal_handlers_disconnect_by_data(content_manager_, this);
   }
@@ -239,6 +247,7 @@ Status GtkShellWindow::set_always_on_top(bool on) {
 Status GtkShellWindow::set_position(PhysicalPosition position) {
   if (!alive()) return gone();
   const int factor = scale();
+  configure_answers_.asking(GTK_WIDGET(window_));
   placement_->move_to(physical_to_logical(position.x, factor),
                       physical_to_logical(position.y, factor));
   return {};
@@ -246,6 +255,7 @@ Status GtkShellWindow::set_position(PhysicalPosition position) {
 
 Status GtkShellWindow::set_logical_position(LogicalPosition position) {
   if (!alive()) return gone();
+  configure_answers_.asking(GTK_WIDGET(window_));
   placement_->move_to(to_int(position.x), to_int(position.y));
   return {};
 }
@@ -255,6 +265,7 @@ Status GtkShellWindow::set_size(LogicalSize size) {
   const int width = std::max(1, to_int(size.width));
   const int height = std::max(1, to_int(size.height));
   if (!resizable_) hold_size(width, height);
+  configure_answers_.asking(GTK_WIDGET(window_));
   gtk_window_resize(window_, width, height);
   return {};
 }
@@ -283,18 +294,29 @@ Status GtkShellWindow::start_dragging() {
     gdk_device_get_position(pointer, nullptr, &x, &y);
     press = {GDK_BUTTON_PRIMARY, static_cast<double>(x), static_cast<double>(y), GDK_CURRENT_TIME};
   }
+  // A quick flick is over before the page's request arrives. Window managers start a move asked
+  // for with no button held all the same, and the window would then follow the pointer until the
+  // next click: the press stays what it was, and the page has had (or gets) its release.
+  if (press.released || !pointer_button_held(GTK_WIDGET(window_), press.button)) return {};
   gtk_window_begin_move_drag(window_, static_cast<gint>(press.button), to_int(press.x_root),
                              to_int(press.y_root), press.time);
   move_watch_.start(window_, press.button, [this](guint button) { move_ended(button); });
   return {};
 }
 
-// The web view never got the release of the button that started a move by the window manager,
-// so WebKit still holds the button down and would take the next press for none (no pointerdown
-// for the page): once the button is up, the web view gets the release GTK would have given it,
-// and the page its pointerup, as after any other drag.
+// A window manager that takes the pointer for its move keeps the release from the web view, so
+// WebKit still holds the button down and would take the next press for none (no pointerdown for
+// the page): once the button is up, the web view gets the release GTK would have given it, and
+// the page its pointerup, as after any other drag. A release that did reach the window (the
+// button went up before the window manager took the pointer, or after Escape gave it back) is the
+// press's one release; a move the window manager may have started after it is called off.
 void GtkShellWindow::move_ended(guint button) {
-  if (alive()) deliver_button_release(GTK_WIDGET(web_view_), button);
+  if (!alive()) return;
+  if (last_press_ && last_press_->released) {
+    cancel_window_manager_move(window_, button);
+    return;
+  }
+  deliver_button_release(GTK_WIDGET(web_view_), button);
 }
 
 Status GtkShellWindow::toggle_maximize() {
@@ -481,11 +503,13 @@ void GtkShellWindow::fit_to_work_area() {
   }
 }
 
-// The window manager has applied a move or a resize (or answered a request with the frame it
-// keeps): the page, which asked for it and cannot tell when it happens, reads the frame again.
+// The window manager has applied the latest move or resize asked for, or answered it with the
+// frame it keeps: the page, which asked for it and cannot tell when that happens, reads the frame
+// again. One notice answers one request: notices of earlier requests and second notices are not
+// passed on, or the page would take them for the answer to its next request.
 gboolean GtkShellWindow::on_configure(GtkWidget*, GdkEvent*, gpointer data) {
-  (void)static_cast<GtkShellWindow*>(data)->evaluate_script(
-      "window.dispatchEvent(new Event('shell:window-configured'));");
+  auto* self = static_cast<GtkShellWindow*>(data);
+  if (self->configure_answers_.take_answer()) (void)self->evaluate_script(configured_notice());
   return FALSE;
 }
 
@@ -499,6 +523,7 @@ gboolean GtkShellWindow::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
 void GtkShellWindow::on_destroy(GtkWidget*, gpointer data) {
   auto* self = static_cast<GtkShellWindow*>(data);
   self->move_watch_.stop();
+  self->configure_answers_.detach();
   g_signal_handlers_disconnect_by_data(self->content_manager_, self);
   g_signal_handlers_disconnect_by_data(self->web_view_, self);
   g_signal_handlers_disconnect_by_data(self->window_, self);
@@ -513,6 +538,14 @@ gboolean GtkShellWindow::on_button_press(GtkWidget*, GdkEventButton* event, gpoi
     self->last_press_ = ButtonPress{event->button, event->x_root, event->y_root, event->time};
   }
   return FALSE;  // the page gets the press as usual
+}
+
+gboolean GtkShellWindow::on_button_release(GtkWidget*, GdkEventButton* event, gpointer data) {
+  auto* self = static_cast<GtkShellWindow*>(data);
+  if (self->last_press_ && self->last_press_->button == event->button) {
+    self->last_press_->released = true;
+  }
+  return FALSE;
 }
 
 gboolean GtkShellWindow::on_ipc_message(WebKitUserContentManager*, JSCValue* value,

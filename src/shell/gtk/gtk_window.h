@@ -11,6 +11,7 @@
 #include "shell/backend.h"
 #include "shell/gtk/move_watch.h"
 #include "shell/gtk/window_placement.h"
+#include "shell/gtk/x11_window.h"
 #include "shell/window.h"
 
 namespace shell::gtk {
@@ -78,6 +79,7 @@ class GtkShellWindow final : public Window {
     double x_root = 0;
     double y_root = 0;
     guint32 time = GDK_CURRENT_TIME;
+    bool released = false;  // the window has seen the button go up again
   };
 
   // Fixes the size of a window the user may not resize (see the constructor).
@@ -93,6 +95,7 @@ class GtkShellWindow final : public Window {
   static gboolean on_configure(GtkWidget*, GdkEvent*, gpointer self);
   static void on_destroy(GtkWidget*, gpointer self);
   static gboolean on_button_press(GtkWidget*, GdkEventButton* event, gpointer self);
+  static gboolean on_button_release(GtkWidget*, GdkEventButton* event, gpointer self);
   static gboolean on_ipc_message(WebKitUserContentManager*, JSCValue* value,
                                  WebKitScriptMessageReply* reply, gpointer self);
   static void on_page_ready(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer self);
@@ -123,6 +126,7 @@ class GtkShellWindow final : public Window {
   std::optional<ButtonPress> last_press_;
   std::optional<WindowPlacement> placement_;  // set once the window exists
   MoveWatch move_watch_;
+  ConfigureAnswers configure_answers_;
 };
 
 }  // namespace shell::gtk

@@ -19,14 +19,28 @@ void MoveWatch::stop() {
   source_ = 0;
 }
 
+bool pointer_button_held(GtkWidget* widget, guint button) {
+  GdkWindow* window = gtk_widget_get_window(widget);
+  if (window == nullptr) return false;
+  GdkDevice* pointer =
+      gdk_seat_get_pointer(gdk_display_get_default_seat(gtk_widget_get_display(widget)));
+  GdkModifierType state{};
+  gdk_device_get_state(pointer, window, nullptr, &state);
+  const auto mask = static_cast<guint>(GDK_BUTTON1_MASK) << (button - 1);
+  return (static_cast<guint>(state) & mask) != 0;
+}
+
 gboolean MoveWatch::on_tick(gpointer data) {
   auto* self = static_cast<MoveWatch*>(data);
-  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(self->window_));
-  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
-  GdkModifierType state{};
-  gdk_device_get_state(pointer, gtk_widget_get_window(GTK_WIDGET(self->window_)), nullptr, &state);
-  const auto held = static_cast<guint>(GDK_BUTTON1_MASK) << (self->button_ - 1);
-  if ((static_cast<guint>(state) & held) != 0) return G_SOURCE_CONTINUE;
+  if (pointer_button_held(GTK_WIDGET(self->window_), self->button_)) return G_SOURCE_CONTINUE;
+  // When the window manager never took the pointer, or gave it back, the release went to the
+  // window and may still wait in the queue: the end comes after the queued events.
+  self->source_ = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, on_released, self, nullptr);
+  return G_SOURCE_REMOVE;
+}
+
+gboolean MoveWatch::on_released(gpointer data) {
+  auto* self = static_cast<MoveWatch*>(data);
   self->source_ = 0;
   // The callback may start a new watch or drop this one's owner: it runs last.
   const guint button = self->button_;

@@ -22,7 +22,7 @@ export {
   getCurrentWindow,
   monitorFromPoint,
   primaryMonitor,
-  windowConfigured,
+  windowAnswer,
 } from "./window";
 export {
   askDialog,

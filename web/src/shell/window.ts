@@ -100,22 +100,49 @@ export class ShellWindow {
 }
 
 /**
- * The event the shell dispatches on the page's window each time the window system reports a new
- * frame for the page's own window (a move or a resize applied). Not every shell sends it.
+ * The event the shell dispatches on the page's window each time the window system answers the
+ * latest move or resize asked for the page's own window (applied, changed or refused: the window's
+ * frame then is its answer). Not every shell sends it.
  */
 export const WINDOW_CONFIGURED_EVENT = "shell:window-configured";
 
-/** Resolves at the next report of a new frame for this page's window, or after `ms`. */
-export function windowConfigured(ms: number): Promise<void> {
-  return new Promise((resolve) => {
-    const done = () => {
-      clearTimeout(timer);
-      window.removeEventListener(WINDOW_CONFIGURED_EVENT, done);
-      resolve();
-    };
-    const timer = setTimeout(done, ms);
-    window.addEventListener(WINDOW_CONFIGURED_EVENT, done);
-  });
+/**
+ * Listens for the window system's answer to a move or resize of this page's window, the one the
+ * shell reports after the request. Started before the request is made (the answer can come
+ * before the request's own call returns): `answered` tells whether it has come, `next(ms)` waits
+ * for it, at most `ms`.
+ */
+export function windowAnswer(): {
+  readonly answered: boolean;
+  next(ms: number): Promise<void>;
+  stop(): void;
+} {
+  let answered = false;
+  let wake: (() => void) | null = null;
+  const onNotice = () => {
+    answered = true;
+    wake?.();
+  };
+  window.addEventListener(WINDOW_CONFIGURED_EVENT, onNotice);
+  return {
+    get answered() {
+      return answered;
+    },
+    next: (ms) =>
+      new Promise<void>((resolve) => {
+        if (answered) return resolve();
+        const timer = setTimeout(() => {
+          wake = null;
+          resolve();
+        }, ms);
+        wake = () => {
+          clearTimeout(timer);
+          wake = null;
+          resolve();
+        };
+      }),
+    stop: () => window.removeEventListener(WINDOW_CONFIGURED_EVENT, onNotice),
+  };
 }
 
 export function getCurrentWindow(): ShellWindow {

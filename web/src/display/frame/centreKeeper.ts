@@ -1,3 +1,4 @@
+import { samePlace } from "./settledWindow";
 import type { Point, Size } from "./windowGeometry";
 
 interface Placement {
@@ -12,13 +13,18 @@ interface Placement {
  * rounded place at every notch, a run of notches walks the window off. The exact centre of the
  * last place set is remembered instead and each notch is placed around it, for as long as the
  * window is still where it was set (a drag or any other placement starts from the new place).
+ * "Where it was set" allows for the shell's rounding: it places in whole logical pixels, so at a
+ * scale of 2 an odd physical place lands one pixel short.
  */
 export class CentreKeeper {
   private last: Placement | null = null;
 
-  /** The place for the new size, given the window's place and size before the resize. */
-  place(at: Point, size: Size, newSize: Size): Point {
-    const kept = this.last !== null && samePlace(this.last, at, size);
+  /**
+   * The place for the new size, given the window's place and size before the resize and the
+   * shell's step of placement (its scale factor).
+   */
+  place(at: Point, size: Size, newSize: Size, step = 1): Point {
+    const kept = this.last !== null && stillAsSet(this.last, at, size, step);
     const centre = kept && this.last ? this.last.centre : centreOf(at, size);
     const next = {
       x: Math.round(centre.x - newSize.width / 2),
@@ -38,10 +44,9 @@ function centreOf(at: Point, size: Size): Point {
   return { x: at.x + size.width / 2, y: at.y + size.height / 2 };
 }
 
-function samePlace(last: Placement, at: Point, size: Size): boolean {
+function stillAsSet(last: Placement, at: Point, size: Size, step: number): boolean {
   return (
-    last.at.x === at.x &&
-    last.at.y === at.y &&
+    samePlace(last.at, at, step) &&
     last.size.width === size.width &&
     last.size.height === size.height
   );

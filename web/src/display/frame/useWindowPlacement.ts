@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useRef } from "react";
-import { getCurrentWindow, invoke, LogicalSize, type ShellWindow } from "@/shell";
+import { getCurrentWindow, invoke, type ShellWindow } from "@/shell";
 import { logger } from "@/state/logger";
 import type { EffectiveMode } from "../stage/camera";
 import {
@@ -10,7 +10,7 @@ import {
   windowSize,
 } from "./windowGeometry";
 import { CentreKeeper } from "./centreKeeper";
-import { moveAndSettle, settleSize } from "./settledWindow";
+import { moveAndSettle, resizeAndSettle } from "./settledWindow";
 import { displayWorkArea } from "./workArea";
 
 function acquireWindow(): ShellWindow | null {
@@ -128,10 +128,13 @@ export function useWindowPlacement(
           width: Math.round(target.width * factor),
           height: Math.round(target.height * factor),
         };
-        await win.setSize(new LogicalSize(target.width, target.height));
-        await settleSize(win, newSize);
+        await resizeAndSettle(win, target, newSize);
         if (!first && position.status === "fulfilled" && size.status === "fulfilled") {
-          await moveAndSettle(win, centre.current.place(position.value, size.value, newSize));
+          const step = Math.max(1, factor);
+          await moveAndSettle(win, centre.current.place(position.value, size.value, newSize, step));
+          // Saved as after a drag, where the window is: a restart opens it there.
+          const at = await win.outerPosition();
+          savePosition(at.x, at.y);
         } else {
           centre.current.forget();
         }
@@ -140,7 +143,7 @@ export function useWindowPlacement(
       }
       await keepInsideWorkArea(resizeMargin(mode), true);
     });
-  }, [mode, singleFactor, showcaseFactor, keepInsideWorkArea]);
+  }, [mode, singleFactor, showcaseFactor, keepInsideWorkArea, savePosition]);
 
   return { handle: handle.current, savePosition };
 }

@@ -1,0 +1,66 @@
+#include "shell/gtk/x11_window.h"
+
+#include <gdk/gdkx.h>
+
+namespace shell::gtk {
+
+namespace {
+constexpr long kMoveResizeCancel = 11;  // _NET_WM_MOVERESIZE_CANCEL
+constexpr long kSourceApplication = 1;  // a request from an ordinary application
+}  // namespace
+
+void ConfigureAnswers::asking(GtkWidget* window) {
+  GdkWindow* gdk_window = gtk_widget_get_window(window);
+  if (gdk_window == nullptr || !GDK_IS_X11_WINDOW(gdk_window)) return;
+  if (gdk_window != filtered_) {
+    detach();
+    filtered_ = gdk_window;
+    g_object_add_weak_pointer(G_OBJECT(gdk_window), reinterpret_cast<gpointer*>(&filtered_));
+    gdk_window_add_filter(gdk_window, on_event, this);
+  }
+  // GTK sends the request itself a little later, so every notice of an earlier one comes before.
+  asked_serial_ = NextRequest(GDK_WINDOW_XDISPLAY(gdk_window));
+  answered_ = false;
+}
+
+bool ConfigureAnswers::take_answer() {
+  if (filtered_ == nullptr) return true;
+  if (answered_ || notice_serial_ < asked_serial_) return false;
+  answered_ = true;
+  return true;
+}
+
+void ConfigureAnswers::detach() {
+  if (filtered_ == nullptr) return;
+  gdk_window_remove_filter(filtered_, on_event, this);
+  g_object_remove_weak_pointer(G_OBJECT(filtered_), reinterpret_cast<gpointer*>(&filtered_));
+  filtered_ = nullptr;
+}
+
+GdkFilterReturn ConfigureAnswers::on_event(GdkXEvent* xevent, GdkEvent*, gpointer data) {
+  const auto* event = static_cast<const XEvent*>(xevent);
+  if (event->type == ConfigureNotify) {
+    static_cast<ConfigureAnswers*>(data)->notice_serial_ = event->xany.serial;
+  }
+  return GDK_FILTER_CONTINUE;
+}
+
+void cancel_window_manager_move(GtkWindow* window, guint button) {
+  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window));
+  if (gdk_window == nullptr || !GDK_IS_X11_WINDOW(gdk_window)) return;
+  GdkDisplay* display = gdk_window_get_display(gdk_window);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = GDK_WINDOW_XID(gdk_window);
+  event.xclient.message_type = gdk_x11_get_xatom_by_name_for_display(display, "_NET_WM_MOVERESIZE");
+  event.xclient.format = 32;
+  event.xclient.data.l[2] = kMoveResizeCancel;
+  event.xclient.data.l[3] = static_cast<long>(button);
+  event.xclient.data.l[4] = kSourceApplication;
+  XSendEvent(GDK_DISPLAY_XDISPLAY(display),
+             GDK_WINDOW_XID(gdk_screen_get_root_window(gdk_window_get_screen(gdk_window))), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  gdk_display_flush(display);
+}
+
+}  // namespace shell::gtk

@@ -1,0 +1,42 @@
+#pragma once
+// What GTK does not say about a toplevel on X11: which configure notice answers the latest move
+// or resize asked for, and how to call off a move by the window manager. On other displays the
+// functions do nothing and every notice counts as an answer.
+#include <gtk/gtk.h>
+
+namespace shell::gtk {
+
+// The window manager answers a move or a resize with a configure notice (ICCCM: a synthetic one
+// with the unchanged frame when it refuses), but notices of an earlier request can still be on
+// their way when the next one is asked for, and one request may bring two notices (the server's
+// and the window manager's). X stamps every event with the last request of this client the server
+// had handled when it was sent, which tells them apart: the first notice sent after a request is
+// its answer.
+class ConfigureAnswers {
+ public:
+  ConfigureAnswers() = default;
+  ~ConfigureAnswers() { detach(); }
+  ConfigureAnswers(const ConfigureAnswers&) = delete;
+  ConfigureAnswers& operator=(const ConfigureAnswers&) = delete;
+
+  // A move or a resize of the window is about to be asked for.
+  void asking(GtkWidget* window);
+  // Whether the configure notice being handled is the answer to the latest request: the first
+  // one sent after it was made (every notice counts before any request).
+  bool take_answer();
+  void detach();
+
+ private:
+  static GdkFilterReturn on_event(GdkXEvent* xevent, GdkEvent*, gpointer self);
+
+  GdkWindow* filtered_ = nullptr;  // weak: cleared when the GDK window goes
+  unsigned long asked_serial_ = 0;
+  unsigned long notice_serial_ = 0;
+  bool answered_ = false;
+};
+
+// Asks the window manager to end a move of the window it may have started for the button
+// (_NET_WM_MOVERESIZE_CANCEL). A window manager with no move under way ignores it.
+void cancel_window_manager_move(GtkWindow* window, guint button);
+
+}  // namespace shell::gtk

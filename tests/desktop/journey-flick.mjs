@@ -1,0 +1,107 @@
+// A quick flick on the display window (a press, three small motions and the release with no delay
+// between them) leaves nothing stuck to the pointer: the window stays where it was as the pointer
+// moves away, and the next click on the figure is a click. The same after a flick the window
+// manager is too busy to start moving before the button is up, and after a drag ended with
+// Escape. Every press reaches the page as one pointerdown and one pointerup.
+import { journey } from "./harness.mjs";
+import {
+  expectInteractions,
+  figureMiddle,
+  flick,
+  soundsOn,
+  waitForFigure,
+  waitForReleases,
+} from "./interactions.mjs";
+import { assert, note, waitFor } from "./support.mjs";
+
+journey("a quick flick leaves the display window where it is", async (desk) => {
+  await desk.launch();
+  await soundsOn(desk);
+  const start = await desk.settledGeometry("pet", (g) => g.visible, "the display window shown");
+  await waitForFigure(desk, start);
+  // The window's top-left corner is empty (transparent): a press there drags the window.
+  const [px, py] = [start.x + 14, start.y + 14];
+  const step = 10 * desk.scale;
+
+  /** The window stays put as the pointer moves away; then a click on the figure is one click. */
+  async function expectNothingStuck(what) {
+    for (const [dx, dy] of [
+      [-150, -120],
+      [-300, -240],
+    ]) {
+      await desk.xdo("mousemove", px + dx * desk.scale, py + dy * desk.scale);
+    }
+    const after = await desk.settledGeometry("pet");
+    assert(
+      after.x === start.x && after.y === start.y,
+      `after ${what} the window went with the pointer to ${after.x},${after.y} from ${start.x},${start.y}`,
+    );
+    const { x, y } = figureMiddle(start);
+    await expectInteractions(
+      desk,
+      `a click on the figure after ${what}`,
+      () => desk.xdo("mousemove", x, y, "click", 1),
+      1,
+      1,
+    );
+    await waitFor(async () => !(await desk.state("pet")).store.isInteracting, "the reaction over");
+    const pointer = await waitForReleases(desk, what);
+    assert(
+      pointer.ups === pointer.downs,
+      `after ${what}: ${pointer.downs} presses reached the page and ${pointer.ups} releases`,
+    );
+    note(`${what}: nothing stuck, ${pointer.downs} presses and releases`);
+  }
+
+  for (let round = 1; round <= 3; round++) {
+    await flick(desk, px, py, 3 * step, 2 * step);
+    await expectNothingStuck(`flick ${round}`);
+  }
+
+  // A window manager held still while the page asks for the move: it takes the request only once
+  // the button is up again, and the application calls the move off (_NET_WM_MOVERESIZE_CANCEL).
+  // (It is stopped once the page has the press: a window manager may hold the pointer at a press
+  // until it has seen it, to focus the window.) xfwm4 does not call such a move off: there the
+  // click after it still only ends it.
+  if (desk.wmName === "openbox") await heldStill();
+  async function heldStill() {
+    const wm = desk.windowManager.pid;
+    const { sent, pointer } = await desk.state("pet");
+    const asked = sent["plugin:window|start_dragging"] ?? 0;
+    await desk.xdo("mousemove", px, py, "mousedown", 1);
+    await waitFor(
+      async () => (await desk.state("pet")).pointer.downs > pointer.downs,
+      "the press on the page",
+    );
+    process.kill(wm, "SIGSTOP");
+    try {
+      for (let i = 1; i <= 3; i++) await desk.xdo("mousemove", px + i * step, py + i * step);
+      await desk.waitForSent("pet", "plugin:window|start_dragging", asked + 1);
+      await desk.xdo("mouseup", 1);
+      await waitForReleases(desk, "the release while the window manager is held still");
+    } finally {
+      process.kill(wm, "SIGCONT");
+    }
+    await expectNothingStuck("a drag the window manager took up late");
+  }
+
+  // A drag the user calls off with Escape: the window goes back, the release comes once.
+  await desk.xdo("mousemove", px, py, "mousedown", 1);
+  for (let i = 1; i <= 4; i++) await desk.xdo("mousemove", px + i * step, py + i * step);
+  await waitFor(async () => {
+    const g = await desk.geometry("pet");
+    if (g.x !== start.x || g.y !== start.y) return true;
+    await desk.xdo("mousemove", px + 4 * step + 1, py + 4 * step); // a late move follows the next motion
+    await desk.xdo("mousemove", px + 4 * step, py + 4 * step);
+    return false;
+  }, "the window following the pointer");
+  await desk.xdo("key", "Escape");
+  await desk.settledGeometry(
+    "pet",
+    (g) => g.x === start.x && g.y === start.y,
+    "the window back after Escape",
+  );
+  await desk.xdo("mouseup", 1);
+  await expectNothingStuck("a drag ended with Escape");
+  await desk.quit();
+});
