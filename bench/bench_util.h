@@ -136,6 +136,31 @@ inline std::string load_average() {
   return one + " " + five + " " + fifteen;
 }
 
+// One pair of an alternating comparison: side A's and side B's figure, run one after the
+// other, and the load averages when the pair started.
+struct PairedSample {
+  double a = 0;
+  double b = 0;
+  std::string load;
+};
+
+// The median of the pairs' ratios a / b, and their lowest and highest.
+struct RatioSummary {
+  double median = 0;
+  double low = 0;
+  double high = 0;
+};
+
+inline RatioSummary ratio_summary(const std::vector<PairedSample>& pairs) {
+  std::vector<double> ratios;
+  for (const PairedSample& pair : pairs) ratios.push_back(pair.a / pair.b);
+  RatioSummary summary;
+  summary.median = median(ratios);  // sorts
+  summary.low = ratios.front();
+  summary.high = ratios.back();
+  return summary;
+}
+
 // Peak resident set of this process so far, in MiB.
 inline double peak_rss_mib() {
   rusage usage{};

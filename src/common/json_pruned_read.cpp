@@ -93,7 +93,13 @@ Status read_json_pruned(std::string_view text, const JsonShape& shape, int max_d
 
 Status read_json_pruned_by_events(std::string_view text, const JsonShape& shape, int max_depth,
                                   JsonPrunedSink& sink) {
-  return PrunedEvents(shape, max_depth, sink).read(text);
+  // Long strings are cut short at first: a text that fails is then described at a fraction of
+  // the cost; one that is read whole with a string cut short is read again as it is.
+  PrunedEvents shortened(shape, max_depth, sink);
+  auto read = shortened.read(text, {.refuse_byte_order_mark = true, .shorten_long_strings = true});
+  if (!read || !shortened.shortened()) return read;
+  sink.restart();
+  return PrunedEvents(shape, max_depth, sink).read(text, {.refuse_byte_order_mark = true});
 }
 
 Result<json> parse_json_pruned(std::string_view text, const JsonShape& shape, int max_depth) {

@@ -83,9 +83,10 @@ class JsonPrunedSink {
 };
 
 // Reads `text` (one JSON value, white space around it allowed, nesting up to `max_depth`,
-// repeated keys allowed) and reports to `sink` what `shape` selects. The faults are parse_json's,
-// with its descriptions; after a fault the sink's reports are incomplete. A text the fast reader
-// (json_fast_read.h) reads is read by it; any other goes to read_json_pruned_by_events.
+// repeated keys allowed, no byte-order mark) and reports to `sink` what `shape` selects. The
+// faults are those of parse_json refusing a byte-order mark, with its descriptions; after a fault
+// the sink's reports are incomplete. A text the fast reader (json_fast_read.h) reads is read by it;
+// any other goes to read_json_pruned_by_events.
 Status read_json_pruned(std::string_view text, const JsonShape& shape, int max_depth,
                         JsonPrunedSink& sink);
 
