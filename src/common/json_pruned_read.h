@@ -58,7 +58,11 @@ inline JsonShape JsonShape::array(JsonShape item) {
 inline JsonShape JsonShape::array() { return {Kind::array, {}, {}}; }
 inline const JsonShapeMember* JsonShape::named(std::string_view name) const {
   for (const JsonShapeMember& member : members) {
-    if (member.name == name) return &member;
+    // The first byte first: most names differ there, and the whole compare is a call.
+    if (member.name.size() == name.size() && (name.empty() || member.name[0] == name[0]) &&
+        member.name == name) {
+      return &member;
+    }
   }
   return nullptr;
 }

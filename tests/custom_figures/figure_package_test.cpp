@@ -338,12 +338,13 @@ TEST_F(FigurePackage, BadPackagesAreRefusedWithNothingStaged) {
       {"manifest with a zero byte and more",
        with([](PackageParts& p) { p.after_manifest = std::string("\0 this is not JSON", 19); }),
        "parse error at line 1, column " + std::to_string(good_parts().manifest.dump().size() + 1) +
-           ": syntax error while parsing value - invalid literal; last read: 'null}<U+0000>'; "
+           ": syntax error while parsing value - invalid literal; last read: "
+           "'\"thumbnail\":null}<U+0000>'; "
            "expected end of input"},
       {"manifest ending in a zero byte",
        with([](PackageParts& p) { p.after_manifest = std::string("\n\0", 2); }),
        "parse error at line 2, column 1: syntax error while parsing value - invalid literal; "
-       "last read: 'null}<U+000A><U+0000>'; expected end of input"},
+       "last read: '\"thumbnail\":null}<U+000A><U+0000>'; expected end of input"},
       {"manifest after a byte-order mark",
        with([](PackageParts& p) { p.before_manifest = "\xEF\xBB\xBF"; }),
        std::string(kByteOrderMarkFault)},

@@ -327,7 +327,13 @@ TEST_F(GlbInspection, JsonChunkHoldsOneDocumentAndItsPaddingOnly) {
       {"zero padding to the end of a 32 MiB chunk",
        chunk("", kLimit - 4, std::string(4, '\0'), kLimit), true},
       {"byte-order mark before a model", chunk(bom, 0, ""), false},
-      {"byte-order mark before a document without scenes", bom + no_scenes.dump() + " ", false},
+      {"byte-order mark before a document without scenes",
+       [&] {
+         std::string text = bom + no_scenes.dump();
+         text.resize((text.size() + 3) / 4 * 4, ' ');
+         return text;
+       }(),
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -521,6 +527,53 @@ TEST(TriangleEstimate, CountsEveryPrimitiveAndSaturates) {
   const TriangleEstimate estimate = estimate_triangle_count(document);
   EXPECT_EQ(estimate.primitives, 3u);
   EXPECT_EQ(estimate.triangles, max);
+}
+
+// The streamed read tallies primitives by the accessor they draw from: low indices in place,
+// high ones one by one. Either way each primitive counts as the whole document counts it,
+// a repeated "primitives" key drops what its mesh had added, and sums saturate.
+TEST_F(GlbInspection, TrianglesCountAsTheWholeDocumentCountsThem) {
+  const std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
+  std::string accessors = R"("accessors":[{"count":)" + std::to_string(max) + "}";
+  for (int a = 1; a < 70000; ++a) accessors += R"(,{"count":)" + std::to_string(a % 50 + 3) + "}";
+  accessors += "]";
+  const auto primitive = [](int source, int mode) {
+    return R"({"mode":)" + std::to_string(mode) + R"(,"indices":)" + std::to_string(source) + "}";
+  };
+  std::string meshes = R"("meshes":[)";
+  for (int mesh = 0; mesh < 30; ++mesh) {
+    if (mesh > 0) meshes += ",";
+    std::string list;
+    for (int p = 0; p < 40; ++p) {
+      if (p > 0) list += ",";
+      const int source = (mesh * 7919 + p * 104729) % 70000;
+      list += primitive(source, 4 + (mesh + p) % 4);  // modes 4 to 7
+    }
+    // Every third mesh names its primitives twice: the first list no longer counts.
+    meshes += mesh % 3 == 0 ? R"({"primitives":[)" + primitive(mesh + 1, 4) + "," +
+                                  primitive(65600 + mesh, 5) + R"(],"primitives":[)" + list + "]}"
+                            : R"({"primitives":[)" + list + "]}";
+  }
+  meshes += "]";
+  const std::string asset = R"({"asset":{"version":"2.0"},"scenes":[{}],)";
+  const std::vector<std::string> texts = {
+      asset + meshes + "," + accessors + "}",
+      asset + accessors + "," + meshes + "}",
+      // A repeated "meshes" key: only the last array counts.
+      asset + R"("meshes":[{"primitives":[{"indices":1},{"indices":66000}]}],)" + meshes + "," +
+          accessors + "}",
+      // Many primitives on the accessor whose count is the largest: the sum saturates.
+      asset + R"("meshes":[{"primitives":[)" + primitive(0, 5) + "," + primitive(0, 5) + "," +
+          primitive(0, 4) + "]}]," + accessors + "}",
+  };
+  for (const std::string& text : texts) {
+    CustomGlbInspection expected;
+    expected.bytes = GlbBuilder().json_text(text).bytes().size();
+    inspect_gltf_document(json::parse(text), expected);
+    ASSERT_TRUE(expected.counts);
+    EXPECT_GT(expected.counts->triangles, 0u);
+    EXPECT_EQ(inspect_bytes(GlbBuilder().json_text(text).bytes()), expected) << text.substr(0, 80);
+  }
 }
 
 std::uint64_t bytes_read_by_process() {
