@@ -67,6 +67,8 @@ inline const JsonShapeMember* JsonShape::named(std::string_view name) const {
   return nullptr;
 }
 
+class JsonTextPieces;
+
 // Receives a pruned read's reports in the order of the text. Every member the shape names is
 // reported, a repeated key as often as it occurs (the last one is the one that counts). The
 // items of an array whose items are only counted are reported once, by their number, when the
@@ -97,6 +99,9 @@ Status read_json_pruned(std::string_view text, const JsonShape& shape, int max_d
 // The same read through parse_json's event reader alone: the faults, descriptions and reports
 // that read_json_pruned keeps.
 Status read_json_pruned_by_events(std::string_view text, const JsonShape& shape, int max_depth,
+                                  JsonPrunedSink& sink);
+// The same over a text in pieces (json_sax.h), which it may read twice.
+Status read_json_pruned_by_events(JsonTextPieces& pieces, const JsonShape& shape, int max_depth,
                                   JsonPrunedSink& sink);
 
 // Builds the reported values as a document: unnamed members absent, counted items and values of

@@ -24,6 +24,16 @@ struct JsonLexing {
   bool shorten_long_strings = false;
 };
 
+// A text handed over in pieces, in order; an empty piece ends it. The first piece holds the
+// first three bytes of a text that has them.
+class JsonTextPieces {
+ public:
+  virtual ~JsonTextPieces() = default;
+  virtual std::string_view next() = 0;
+  // Starts the text over from its first piece.
+  virtual void rewind() = 0;
+};
+
 // The bytes of a text for the event reader's lexer. The lexer takes a zero byte outside a
 // string for the end of its input, as in a C string; here it is a byte that no JSON text
 // holds there, handed over as a code that matches none of the lexer's cases.
@@ -42,6 +52,7 @@ class JsonLexerInput {
     const char* skip_to = nullptr;
     std::size_t skipped = 0;          // bytes not handed over in all
     std::size_t skipped_on_line = 0;  // of them, since the last line feed handed over
+    JsonTextPieces* more = nullptr;   // the pieces after this one, if any
   };
 
   static constexpr int_type kZeroOutsideString = 0x100;
@@ -56,7 +67,7 @@ class JsonLexerInput {
       s.at = s.skip_to;
       s.skip_from = nullptr;
     }
-    if (s.at == s.end) return std::char_traits<char>::eof();
+    if (s.at == s.end && !next_piece(s)) return std::char_traits<char>::eof();
     const auto byte = static_cast<unsigned char>(*s.at++);
     if (byte == '\n') s.skipped_on_line = 0;
     switch (s.place) {
@@ -82,6 +93,7 @@ class JsonLexerInput {
 
  private:
   static void enter_run(State& s, const char* start);
+  static bool next_piece(State& s);
 
   State* state_;
 };
@@ -113,23 +125,11 @@ class JsonSaxEvents {
   }
 
   // Reads `text` (exactly one JSON value) through the handler; fails with the first fault.
-  Status read(std::string_view text, JsonLexing lexing = {}) {
-    if (lexing.refuse_byte_order_mark && text.starts_with(kByteOrderMark)) {
-      return fail(std::string(kByteOrderMarkFault));
-    }
-    JsonLexerInput::State input{text.data(), text.data() + text.size(),
-                                lexing.shorten_long_strings};
-    input.run_end = text.data();
-    // One pass over the text: nlohmann's callback parser would rescan each container's items
-    // after every nested value, which is quadratic in large glTF arrays.
-    nlohmann::detail::parser<json, JsonLexerInput> parser(JsonLexerInput(input), nullptr,
-                                                          /*allow_exceptions_=*/true,
-                                                          /*skip_comments=*/false);
-    input_ = &input;
-    const bool parsed = parser.sax_parse(&derived(), /*strict=*/true);
-    shortened_ = input.skipped != 0;
-    if (!parsed) return fail(error_.value_or("parse error"));
-    return {};
+  Status read(std::string_view text, JsonLexing lexing = {}) { return read(text, nullptr, lexing); }
+
+  // The same for a text in pieces.
+  Status read(JsonTextPieces& pieces, JsonLexing lexing = {}) {
+    return read(pieces.next(), &pieces, lexing);
   }
 
   // Whether the last read cut a string short (JsonLexing::shorten_long_strings).
@@ -142,6 +142,26 @@ class JsonSaxEvents {
   }
 
  private:
+  Status read(std::string_view first, JsonTextPieces* more, JsonLexing lexing) {
+    if (lexing.refuse_byte_order_mark && first.starts_with(kByteOrderMark)) {
+      return fail(std::string(kByteOrderMarkFault));
+    }
+    JsonLexerInput::State input{first.data(), first.data() + first.size(),
+                                lexing.shorten_long_strings};
+    input.run_end = first.data();
+    input.more = first.empty() ? nullptr : more;
+    // One pass over the text: nlohmann's callback parser would rescan each container's items
+    // after every nested value, which is quadratic in large glTF arrays.
+    nlohmann::detail::parser<json, JsonLexerInput> parser(JsonLexerInput(input), nullptr,
+                                                          /*allow_exceptions_=*/true,
+                                                          /*skip_comments=*/false);
+    input_ = &input;
+    const bool parsed = parser.sax_parse(&derived(), /*strict=*/true);
+    shortened_ = input.skipped != 0;
+    if (!parsed) return fail(error_.value_or("parse error"));
+    return {};
+  }
+
   Derived& derived() { return static_cast<Derived&>(*this); }
 
   std::optional<std::string> error_;

@@ -3,6 +3,8 @@
 #include "common/json_sax.h"
 #include "common/utf8.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -95,55 +97,91 @@ std::string json_error_text(const std::exception& error, std::string_view last_r
   return utf8_lossy(text);
 }
 
-// How many bytes from `start` on are whole, valid UTF-8 characters (the forms the reader
-// takes in a string).
-static const char* valid_utf8_end(const char* start, const char* end) {
-  const auto* p = reinterpret_cast<const unsigned char*>(start);
-  const auto* stop = reinterpret_cast<const unsigned char*>(end);
-  while (p != stop) {
-    const unsigned char lead = *p;
-    if (lead < 0x80) {
-      ++p;
-      continue;
-    }
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      break;
-    }
-    if (static_cast<std::size_t>(stop - p) < length || p[1] < low || p[1] > high) break;
-    bool whole = true;
-    for (std::size_t i = 2; i < length; ++i) whole = whole && (p[i] & 0xC0) == 0x80;
-    if (!whole) break;
-    p += length;
-  }
-  return reinterpret_cast<const char*>(p);
+namespace {
+
+// Whether none of eight bytes ends a run of plain ASCII in a string: a byte below 0x20, the
+// quote, the backslash, 0x7F and above. (x - 1) & ~x has its high bit set in a byte that is
+// zero, and in higher bytes only when a lower one is; the same with n for bytes below n.
+bool plain_ascii_word(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHigh = 0x8080808080808080;
+  const auto zero_byte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+  return ((word & kHigh) | ((word - kOnes * 0x20) & ~word & kHigh) |
+          zero_byte(word ^ (kOnes * '"')) | zero_byte(word ^ (kOnes * '\\')) |
+          zero_byte(word ^ (kOnes * 0x7F))) == 0;
 }
 
+// The length of the valid UTF-8 character of two or more bytes at `p`, or 0 (the forms the
+// reader takes in a string).
+std::size_t wide_character(const unsigned char* p, const unsigned char* stop) {
+  const unsigned char lead = *p;
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (static_cast<std::size_t>(stop - p) < length || p[1] < low || p[1] > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
 // The run of bytes from `start` that the reader takes one at a time inside a string: printable
-// ASCII but the quote and the backslash, and valid UTF-8 of other characters. The middle of a
-// long one is not handed over: the reader finds no fault in it, and the ends it is handed are
-// those of the whole, so a fault after it has the same place and quote.
+// ASCII but the quote and the backslash, and valid UTF-8 of other characters, as far as the
+// piece of text at hand goes. The middle of a long one is not handed over: the reader finds no
+// fault in it, and at least 80 bytes of the run that follow it are handed over, so a fault
+// after it has the same place and quote.
+bool JsonLexerInput::next_piece(State& s) {
+  if (s.more == nullptr) return false;
+  const std::string_view piece = s.more->next();
+  if (piece.empty()) {
+    s.more = nullptr;
+    return false;
+  }
+  s.at = piece.data();
+  s.end = piece.data() + piece.size();
+  s.run_end = s.at;
+  s.skip_from = nullptr;
+  return true;
+}
+
 void JsonLexerInput::enter_run(State& s, const char* start) {
   constexpr std::ptrdiff_t kLongRun = 1024;
   constexpr std::ptrdiff_t kKept = 2 * static_cast<std::ptrdiff_t>(kQuotedTextBytes);
-  const char* end = start;
-  while (end != s.end) {
-    const auto byte = static_cast<unsigned char>(*end);
-    if (byte < 0x20 || byte == '"' || byte == '\\' || byte == 0x7F) break;
-    ++end;
+  const auto* p = reinterpret_cast<const unsigned char*>(start);
+  const auto* stop = reinterpret_cast<const unsigned char*>(s.end);
+  while (p != stop) {
+    if (stop - p >= 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, p, sizeof word);
+      if (plain_ascii_word(word)) {
+        p += 8;
+        continue;
+      }
+    }
+    const unsigned char byte = *p;
+    if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\') {
+      ++p;
+    } else if (const std::size_t wide = byte >= 0x80 ? wide_character(p, stop) : 0) {
+      p += wide;
+    } else {
+      break;
+    }
   }
-  end = valid_utf8_end(start, end);
+  const char* end = reinterpret_cast<const char*>(p);
   s.run_end = end;
   if (end - start < kLongRun) return;
   const char* from = start + kKept;
