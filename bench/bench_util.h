@@ -2,6 +2,7 @@
 // Small helpers shared by the benchmarks: timing, the process's read/write counters, and
 // running a reference tool by argument vector.
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -214,6 +215,19 @@ inline double peak_rss_since_reset_mib() {
     }
   }
   return 0;
+}
+
+// A program built beside this one.
+inline std::string program_beside_this(const std::string& name) {
+  return (std::filesystem::canonical("/proc/self/exe").parent_path() / name).string();
+}
+
+// Runs a child as run_measured does. A child started now counts this process's resident set as
+// its own until it replaces its image: this process's peak is brought down to what it holds.
+inline ChildRun run_measured_child(const std::vector<std::string>& argv) {
+  ::malloc_trim(0);
+  reset_peak_rss();
+  return run_measured(argv);
 }
 
 }  // namespace bench

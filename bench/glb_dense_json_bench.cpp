@@ -3,13 +3,13 @@
 // densest a primitive gets), meshes before the accessors they use as exporters write them. Each
 // inspection runs in a child process of its own (bench_glb_inspect_child, linked with only what
 // the inspection needs), alternating with python3's json.loads of the same text in a child of
-// its own; each reports the CPU time and the wall time of its work, and the kernel reports each
-// child's peak resident set. Medians over several runs. The machine is shared: the load is
-// printed, and the goal is judged on CPU time, which other processes disturb far less.
+// its own, pair by pair; each reports the CPU time and the wall time of its work, and the kernel
+// reports each child's peak resident set. Every pair is printed with the load it ran at, then
+// the median of the pairs' ratios with their range. The machine is shared: the goal is judged on
+// CPU time, which other processes disturb far less than wall time, but not alike for both
+// sides (the header says how).
 // Goals: inspection time at most 0.25 of json.loads; peak resident set of the inspecting process
 // at most 3 times the chunk plus 16 MiB.
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -102,14 +102,6 @@ std::string chunk_text(const ChunkShape& shape, std::size_t target) {
   return text + shape.tail;
 }
 
-// A child started now counts this process's resident set as its own until it replaces its
-// image: the benchmark's peak is brought down to what it holds first.
-bench::ChildRun run_child(const std::vector<std::string>& argv) {
-  ::malloc_trim(0);
-  bench::reset_peak_rss();
-  return bench::run_measured(argv);
-}
-
 struct Figures {
   std::vector<bench::PairedSample> cpu;  // inspection, json.loads: CPU ms
   std::vector<bench::PairedSample> wall;
@@ -123,14 +115,15 @@ Figures measure(const std::string& child, const std::filesystem::path& glb,
   Figures f;
   for (int pair = 0; pair < pairs; ++pair) {
     const std::string load = bench::load_average();
-    const bench::ChildRun inspected = run_child({child, glb.string()});
+    const bench::ChildRun inspected = bench::run_measured_child({child, glb.string()});
     std::istringstream words(inspected.output);
     double inspect_cpu = 0, inspect_wall = 0;
     std::string classification;
     words >> inspect_cpu >> inspect_wall >> classification;
     if (classification != "ready") throw std::runtime_error("unexpected: " + inspected.output);
 
-    const bench::ChildRun loaded = run_child({"python3", "-c", kPythonLoads, json.string()});
+    const bench::ChildRun loaded =
+        bench::run_measured_child({"python3", "-c", kPythonLoads, json.string()});
     std::istringstream times(loaded.output);
     double loads_cpu = 0, loads_wall = 0;
     times >> loads_cpu >> loads_wall;
@@ -152,16 +145,21 @@ Figures measure(const std::string& child, const std::filesystem::path& glb,
 }  // namespace
 
 int main() {
-  const std::string child =
-      (std::filesystem::canonical("/proc/self/exe").parent_path() / "bench_glb_inspect_child")
-          .string();
+  const std::string child = bench::program_beside_this("bench_glb_inspect_child");
   kestu::testing::ScratchDir dir;
   std::printf("load average at start: %s (8 cores)\n", bench::load_average().c_str());
+  std::printf(
+      "The two sides run alternately, so both meet the same load, but load does not "
+      "disturb them alike: json.loads builds its document in tens to hundreds of MiB of "
+      "fresh memory (its MiB column), the inspection streams the chunk through a few "
+      "MiB; page faults and memory bandwidth, which load makes dearer, weigh more on "
+      "json.loads, so a ratio measured under heavy load may come out lower than on a "
+      "quiet machine.\n");
   {
     const auto minimal = dir / "minimal.glb";
     kestu::testing::GlbBuilder().json(kestu::testing::minimal_gltf()).write(minimal);
     std::printf("inspecting process of a minimal GLB: %.1f MiB resident at most\n",
-                run_child({child, minimal.string()}).peak_rss_mib);
+                bench::run_measured_child({child, minimal.string()}).peak_rss_mib);
   }
   bool met = true;
   for (const ChunkShape& shape : chunk_shapes()) {

@@ -8,8 +8,6 @@
 // Goals: the faulty chunk's inspection takes at most 5 times the sound one's CPU time, its
 // inspecting process holds at most 3 times the chunk plus 16 MiB, and its error text quotes a
 // short piece of the chunk (under 300 bytes in all).
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -32,9 +30,7 @@ struct Inspected {
 };
 
 Inspected inspect(const std::string& child, const std::filesystem::path& glb) {
-  ::malloc_trim(0);
-  bench::reset_peak_rss();
-  const bench::ChildRun run = bench::run_measured({child, glb.string()});
+  const bench::ChildRun run = bench::run_measured_child({child, glb.string()});
   std::istringstream words(run.output);
   Inspected out;
   std::string primitives, triangles;
@@ -60,9 +56,7 @@ std::string chunk_text(std::size_t size, char last) {
 }  // namespace
 
 int main() {
-  const std::string child =
-      (std::filesystem::canonical("/proc/self/exe").parent_path() / "bench_glb_inspect_child")
-          .string();
+  const std::string child = bench::program_beside_this("bench_glb_inspect_child");
   kestu::testing::ScratchDir dir;
   constexpr std::size_t kChunk = 32 * 1024 * 1024 - 64;
   const auto faulty = dir / "faulty.glb";
