@@ -2,6 +2,7 @@
 // Small helpers shared by the benchmarks: timing, the process's read/write counters, and
 // running a reference tool by argument vector.
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -136,6 +137,31 @@ inline std::string load_average() {
   return one + " " + five + " " + fifteen;
 }
 
+// One pair of an alternating comparison: side A's and side B's figure, run one after the
+// other, and the load averages when the pair started.
+struct PairedSample {
+  double a = 0;
+  double b = 0;
+  std::string load;
+};
+
+// The median of the pairs' ratios a / b, and their lowest and highest.
+struct RatioSummary {
+  double median = 0;
+  double low = 0;
+  double high = 0;
+};
+
+inline RatioSummary ratio_summary(const std::vector<PairedSample>& pairs) {
+  std::vector<double> ratios;
+  for (const PairedSample& pair : pairs) ratios.push_back(pair.a / pair.b);
+  RatioSummary summary;
+  summary.median = median(ratios);  // sorts
+  summary.low = ratios.front();
+  summary.high = ratios.back();
+  return summary;
+}
+
 // Peak resident set of this process so far, in MiB.
 inline double peak_rss_mib() {
   rusage usage{};
@@ -189,6 +215,19 @@ inline double peak_rss_since_reset_mib() {
     }
   }
   return 0;
+}
+
+// A program built beside this one.
+inline std::string program_beside_this(const std::string& name) {
+  return (std::filesystem::canonical("/proc/self/exe").parent_path() / name).string();
+}
+
+// Runs a child as run_measured does. A child started now counts this process's resident set as
+// its own until it replaces its image: this process's peak is brought down to what it holds.
+inline ChildRun run_measured_child(const std::vector<std::string>& argv) {
+  ::malloc_trim(0);
+  reset_peak_rss();
+  return run_measured(argv);
 }
 
 }  // namespace bench

@@ -3,13 +3,14 @@
 // densest a primitive gets), meshes before the accessors they use as exporters write them. Each
 // inspection runs in a child process of its own (bench_glb_inspect_child, linked with only what
 // the inspection needs), alternating with python3's json.loads of the same text in a child of
-// its own; each reports the CPU time and the wall time of its work, and the kernel reports each
-// child's peak resident set. Medians over several runs. The machine is shared: the load is
-// printed, and the goal is judged on CPU time, which other processes disturb far less.
+// its own, pair by pair; each reports the CPU time and the wall time of its work, and the kernel
+// reports each child's peak resident set. Every pair is printed with the load it ran at, then
+// the median of the pairs' ratios with their range. The machine is shared: the goal is judged on
+// CPU time, which other processes disturb far less than wall time, but not alike for both
+// sides (the header says how).
 // Goals: inspection time at most 0.25 of json.loads; peak resident set of the inspecting process
 // at most 3 times the chunk plus 16 MiB.
-#include <malloc.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -102,65 +103,64 @@ std::string chunk_text(const ChunkShape& shape, std::size_t target) {
 }
 
 struct Figures {
-  double inspect_cpu_ms = 0;
-  double inspect_wall_ms = 0;
-  double loads_cpu_ms = 0;
-  double loads_wall_ms = 0;
-  double inspect_mib = 0;
-  double loads_mib = 0;
+  std::vector<bench::PairedSample> cpu;  // inspection, json.loads: CPU ms
+  std::vector<bench::PairedSample> wall;
+  std::vector<double> inspect_mib;
+  std::vector<double> loads_mib;
 };
 
-// A child started now counts this process's resident set as its own until it replaces its
-// image: the benchmark's peak is brought down to what it holds first.
-bench::ChildRun run_child(const std::vector<std::string>& argv) {
-  ::malloc_trim(0);
-  bench::reset_peak_rss();
-  return bench::run_measured(argv);
-}
-
+// Pairs of runs, the inspection then json.loads, each pair printed with the load it ran at.
 Figures measure(const std::string& child, const std::filesystem::path& glb,
-                const std::filesystem::path& json, int runs) {
-  std::vector<double> inspect_cpu, inspect_wall, loads_cpu, loads_wall, inspect_mib, loads_mib;
-  for (int run = 0; run < runs; ++run) {
-    const bench::ChildRun inspected = run_child({child, glb.string()});
+                const std::filesystem::path& json, int pairs) {
+  Figures f;
+  for (int pair = 0; pair < pairs; ++pair) {
+    const std::string load = bench::load_average();
+    const bench::ChildRun inspected = bench::run_measured_child({child, glb.string()});
     std::istringstream words(inspected.output);
-    double cpu = 0, wall = 0;
+    double inspect_cpu = 0, inspect_wall = 0;
     std::string classification;
-    words >> cpu >> wall >> classification;
+    words >> inspect_cpu >> inspect_wall >> classification;
     if (classification != "ready") throw std::runtime_error("unexpected: " + inspected.output);
-    inspect_cpu.push_back(cpu);
-    inspect_wall.push_back(wall);
-    inspect_mib.push_back(inspected.peak_rss_mib);
 
-    const bench::ChildRun loaded = run_child({"python3", "-c", kPythonLoads, json.string()});
+    const bench::ChildRun loaded =
+        bench::run_measured_child({"python3", "-c", kPythonLoads, json.string()});
     std::istringstream times(loaded.output);
-    times >> cpu >> wall;
-    loads_cpu.push_back(cpu);
-    loads_wall.push_back(wall);
-    loads_mib.push_back(loaded.peak_rss_mib);
+    double loads_cpu = 0, loads_wall = 0;
+    times >> loads_cpu >> loads_wall;
+
+    f.cpu.push_back({inspect_cpu * 1e3, loads_cpu * 1e3, load});
+    f.wall.push_back({inspect_wall * 1e3, loads_wall * 1e3, load});
+    f.inspect_mib.push_back(inspected.peak_rss_mib);
+    f.loads_mib.push_back(loaded.peak_rss_mib);
+    std::printf(
+        "    pair %d  load %-14s  cpu ms %8.1f /%8.1f = %5.3f   wall ms %8.1f /%8.1f   "
+        "MiB %7.1f /%7.1f\n",
+        pair + 1, load.c_str(), inspect_cpu * 1e3, loads_cpu * 1e3, inspect_cpu / loads_cpu,
+        inspect_wall * 1e3, loads_wall * 1e3, inspected.peak_rss_mib, loaded.peak_rss_mib);
+    std::fflush(stdout);
   }
-  return {bench::median(inspect_cpu) * 1e3, bench::median(inspect_wall) * 1e3,
-          bench::median(loads_cpu) * 1e3,   bench::median(loads_wall) * 1e3,
-          bench::median(inspect_mib),       bench::median(loads_mib)};
+  return f;
 }
 
 }  // namespace
 
 int main() {
-  const std::string child =
-      (std::filesystem::canonical("/proc/self/exe").parent_path() / "bench_glb_inspect_child")
-          .string();
+  const std::string child = bench::program_beside_this("bench_glb_inspect_child");
   kestu::testing::ScratchDir dir;
   std::printf("load average at start: %s (8 cores)\n", bench::load_average().c_str());
+  std::printf(
+      "The two sides run alternately, so both meet the same load, but load does not "
+      "disturb them alike: json.loads builds its document in tens to hundreds of MiB of "
+      "fresh memory (its MiB column), the inspection streams the chunk through a few "
+      "MiB; page faults and memory bandwidth, which load makes dearer, weigh more on "
+      "json.loads, so a ratio measured under heavy load may come out lower than on a "
+      "quiet machine.\n");
   {
     const auto minimal = dir / "minimal.glb";
     kestu::testing::GlbBuilder().json(kestu::testing::minimal_gltf()).write(minimal);
     std::printf("inspecting process of a minimal GLB: %.1f MiB resident at most\n",
-                run_child({child, minimal.string()}).peak_rss_mib);
+                bench::run_measured_child({child, minimal.string()}).peak_rss_mib);
   }
-  std::printf("%-16s %8s %18s %18s %13s %12s %10s %10s\n", "shape", "JSON MB",
-              "inspect ms cpu/wall", "loads ms cpu/wall", "ratio cpu/wall", "inspect MiB",
-              "bound MiB", "loads MiB");
   bool met = true;
   for (const ChunkShape& shape : chunk_shapes()) {
     for (const std::size_t target : {1'000'000u, 8'000'000u, 30'000'000u}) {
@@ -173,24 +173,30 @@ int main() {
         kestu::testing::GlbBuilder().json_text(text).bin(std::string(64, '\0')).write(glb);
         std::ofstream(json, std::ios::binary) << text;
       }
-      const Figures f = measure(child, glb, json, target > 10'000'000u ? 5 : 9);
+      std::printf("%s, %.2f MB of JSON: inspection / json.loads\n", shape.name,
+                  static_cast<double>(size) / 1e6);
+      Figures f = measure(child, glb, json, target > 10'000'000u ? 5 : 9);
 
       const double chunk_mib = static_cast<double>(size) / (1024.0 * 1024.0);
       const double bound_mib = 3 * chunk_mib + 16;
-      const double cpu_ratio = f.inspect_cpu_ms / f.loads_cpu_ms;
-      const bool fast_enough = cpu_ratio <= 0.25;
-      const bool small_enough = f.inspect_mib <= bound_mib;
+      const bench::RatioSummary cpu = bench::ratio_summary(f.cpu);
+      const bench::RatioSummary wall = bench::ratio_summary(f.wall);
+      const double inspect_mib = *std::max_element(f.inspect_mib.begin(), f.inspect_mib.end());
+      const bool fast_enough = cpu.median <= 0.25;
+      const bool small_enough = inspect_mib <= bound_mib;
       met = met && fast_enough && small_enough;
-      std::printf("%-16s %8.2f %8.1f /%8.1f %8.1f /%8.1f %5.3f%s/%5.3f %11.1f%s %10.1f %10.1f\n",
-                  shape.name, static_cast<double>(size) / 1e6, f.inspect_cpu_ms, f.inspect_wall_ms,
-                  f.loads_cpu_ms, f.loads_wall_ms, cpu_ratio, fast_enough ? " " : "!",
-                  f.inspect_wall_ms / f.loads_wall_ms, f.inspect_mib, small_enough ? " " : "!",
-                  bound_mib, f.loads_mib);
+      std::printf(
+          "  %-16s %6.2f MB  cpu ratio median %5.3f%s (range %5.3f-%5.3f)  wall ratio "
+          "median %5.3f (range %5.3f-%5.3f)  inspect MiB at most %6.1f%s (bound %6.1f, "
+          "json.loads median %6.1f)\n",
+          shape.name, static_cast<double>(size) / 1e6, cpu.median, fast_enough ? " " : "!", cpu.low,
+          cpu.high, wall.median, wall.low, wall.high, inspect_mib, small_enough ? " " : "!",
+          bound_mib, bench::median(f.loads_mib));
       std::fflush(stdout);
     }
   }
   std::printf("load average at end: %s\n", bench::load_average().c_str());
-  std::printf("goals (cpu ratio <= 0.25, inspect MiB <= bound; ! marks a miss): %s\n",
+  std::printf("goals (median cpu ratio <= 0.25, inspect MiB <= bound; ! marks a miss): %s\n",
               met ? "met" : "MISSED");
   return 0;
 }

@@ -1,6 +1,7 @@
-// The process glb_dense_json_bench measures: inspects one GLB file and prints the CPU seconds and
-// the wall seconds the inspection took, its classification and its counts of primitives and
-// triangles:
+// The process that glb_dense_json_bench and glb_json_fault_bench measure: inspects one GLB file
+// and prints the CPU seconds and the wall seconds the inspection took, its classification, its
+// counts of primitives and triangles ("-" when the chunk was not read) and the length in bytes
+// of its errors joined as an import refusal joins them:
 //   bench_glb_inspect_child <file>
 // It links only what the inspection needs, so its resident set is the inspection's own.
 #include <chrono>
@@ -21,13 +22,18 @@ int main(int argc, char** argv) {
   const auto inspection = inspect_glb_file(argv[1]);
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   const double cpu = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
-  if (!inspection || !inspection->counts) {
-    std::fprintf(stderr, "inspection failed\n");
+  if (!inspection) {
+    std::fprintf(stderr, "inspection failed: %s\n", inspection.error().c_str());
     return 1;
   }
-  std::printf("%.6f %.6f %s %llu %llu\n", cpu, took.count(),
+  std::size_t error_bytes = 0;
+  for (const std::string& error : inspection->errors) {
+    error_bytes += (error_bytes == 0 ? 0 : 2) + error.size();
+  }
+  const auto& counts = inspection->counts;
+  std::printf("%.6f %.6f %s %s %s %zu\n", cpu, took.count(),
               std::string(glb_classification_name(inspection->classification)).c_str(),
-              static_cast<unsigned long long>(inspection->counts->primitives),
-              static_cast<unsigned long long>(inspection->counts->triangles));
+              counts ? std::to_string(counts->primitives).c_str() : "-",
+              counts ? std::to_string(counts->triangles).c_str() : "-", error_bytes);
   return 0;
 }

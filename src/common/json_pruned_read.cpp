@@ -91,9 +91,33 @@ Status read_json_pruned(std::string_view text, const JsonShape& shape, int max_d
   return read_json_pruned_by_events(text, shape, max_depth, sink);
 }
 
+namespace {
+
+// Long strings are cut short at first: a text that fails is then described at a fraction of the
+// cost; one that is read whole with a string cut short is read again as it is.
+template <class Text>
+Status read_pruned_twice(Text& text, const JsonShape& shape, int max_depth, JsonPrunedSink& sink,
+                         void (*rewind)(Text&)) {
+  PrunedEvents shortened(shape, max_depth, sink);
+  auto read = shortened.read(text, {.refuse_byte_order_mark = true, .shorten_long_strings = true});
+  if (!read || !shortened.shortened()) return read;
+  sink.restart();
+  rewind(text);
+  return PrunedEvents(shape, max_depth, sink).read(text, {.refuse_byte_order_mark = true});
+}
+
+}  // namespace
+
 Status read_json_pruned_by_events(std::string_view text, const JsonShape& shape, int max_depth,
                                   JsonPrunedSink& sink) {
-  return PrunedEvents(shape, max_depth, sink).read(text);
+  return read_pruned_twice<std::string_view>(text, shape, max_depth, sink,
+                                             [](std::string_view&) {});
+}
+
+Status read_json_pruned_by_events(JsonTextPieces& pieces, const JsonShape& shape, int max_depth,
+                                  JsonPrunedSink& sink) {
+  return read_pruned_twice<JsonTextPieces>(pieces, shape, max_depth, sink,
+                                           [](JsonTextPieces& text) { text.rewind(); });
 }
 
 Result<json> parse_json_pruned(std::string_view text, const JsonShape& shape, int max_depth) {

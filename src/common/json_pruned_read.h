@@ -58,10 +58,16 @@ inline JsonShape JsonShape::array(JsonShape item) {
 inline JsonShape JsonShape::array() { return {Kind::array, {}, {}}; }
 inline const JsonShapeMember* JsonShape::named(std::string_view name) const {
   for (const JsonShapeMember& member : members) {
-    if (member.name == name) return &member;
+    // The first byte first: most names differ there, and the whole compare is a call.
+    if (member.name.size() == name.size() && (name.empty() || member.name[0] == name[0]) &&
+        member.name == name) {
+      return &member;
+    }
   }
   return nullptr;
 }
+
+class JsonTextPieces;
 
 // Receives a pruned read's reports in the order of the text. Every member the shape names is
 // reported, a repeated key as often as it occurs (the last one is the one that counts). The
@@ -83,15 +89,19 @@ class JsonPrunedSink {
 };
 
 // Reads `text` (one JSON value, white space around it allowed, nesting up to `max_depth`,
-// repeated keys allowed) and reports to `sink` what `shape` selects. The faults are parse_json's,
-// with its descriptions; after a fault the sink's reports are incomplete. A text the fast reader
-// (json_fast_read.h) reads is read by it; any other goes to read_json_pruned_by_events.
+// repeated keys allowed, no byte-order mark) and reports to `sink` what `shape` selects. The
+// faults are those of parse_json refusing a byte-order mark, with its descriptions; after a fault
+// the sink's reports are incomplete. A text the fast reader (json_fast_read.h) reads is read by it;
+// any other goes to read_json_pruned_by_events.
 Status read_json_pruned(std::string_view text, const JsonShape& shape, int max_depth,
                         JsonPrunedSink& sink);
 
 // The same read through parse_json's event reader alone: the faults, descriptions and reports
 // that read_json_pruned keeps.
 Status read_json_pruned_by_events(std::string_view text, const JsonShape& shape, int max_depth,
+                                  JsonPrunedSink& sink);
+// The same over a text in pieces (json_sax.h), which it may read twice.
+Status read_json_pruned_by_events(JsonTextPieces& pieces, const JsonShape& shape, int max_depth,
                                   JsonPrunedSink& sink);
 
 // Builds the reported values as a document: unnamed members absent, counted items and values of

@@ -14,6 +14,90 @@
 
 namespace kestu {
 
+// How one run of the event reader takes its text.
+struct JsonLexing {
+  // A byte-order mark before the value is refused instead of skipped.
+  bool refuse_byte_order_mark = false;
+  // The middle of a long run of plain characters in a string is not handed to the reader: a
+  // fault is then found and described with a fraction of the memory and time, while the values
+  // of such strings are cut short (JsonLexerInput::shortened tells; read again to have them).
+  bool shorten_long_strings = false;
+};
+
+// A text handed over in pieces, in order; an empty piece ends it. The first piece holds the
+// first three bytes of a text that has them.
+class JsonTextPieces {
+ public:
+  virtual ~JsonTextPieces() = default;
+  virtual std::string_view next() = 0;
+  // Starts the text over from its first piece.
+  virtual void rewind() = 0;
+};
+
+// The bytes of a text for the event reader's lexer. The lexer takes a zero byte outside a
+// string for the end of its input, as in a C string; here it is a byte that no JSON text
+// holds there, handed over as a code that matches none of the lexer's cases.
+class JsonLexerInput {
+ public:
+  using char_type = char;
+  using int_type = std::char_traits<char>::int_type;
+
+  struct State {
+    const char* at;
+    const char* end;
+    bool shorten;
+    enum class Place { outside, string, escape } place = Place::outside;
+    const char* run_end = nullptr;    // end of the plain run the reader is in
+    const char* skip_from = nullptr;  // where the middle of a long run starts, when one is cut
+    const char* skip_to = nullptr;
+    std::size_t skipped = 0;          // bytes not handed over in all
+    std::size_t skipped_on_line = 0;  // of them, since the last line feed handed over
+    JsonTextPieces* more = nullptr;   // the pieces after this one, if any
+  };
+
+  static constexpr int_type kZeroOutsideString = 0x100;
+
+  explicit JsonLexerInput(State& state) : state_(&state) {}
+
+  int_type get_character() {
+    State& s = *state_;
+    if (s.at == s.skip_from) {
+      s.skipped += static_cast<std::size_t>(s.skip_to - s.skip_from);
+      s.skipped_on_line += static_cast<std::size_t>(s.skip_to - s.skip_from);
+      s.at = s.skip_to;
+      s.skip_from = nullptr;
+    }
+    if (s.at == s.end && !next_piece(s)) return std::char_traits<char>::eof();
+    const auto byte = static_cast<unsigned char>(*s.at++);
+    if (byte == '\n') s.skipped_on_line = 0;
+    switch (s.place) {
+      case State::Place::outside:
+        if (byte == '"') s.place = State::Place::string;
+        if (byte == 0) return kZeroOutsideString;
+        break;
+      case State::Place::string:
+        if (byte == '"') {
+          s.place = State::Place::outside;
+        } else if (byte == '\\') {
+          s.place = State::Place::escape;
+        } else if (s.shorten && s.at > s.run_end) {
+          enter_run(s, s.at - 1);
+        }
+        break;
+      case State::Place::escape:
+        s.place = State::Place::string;
+        break;
+    }
+    return byte;
+  }
+
+ private:
+  static void enter_run(State& s, const char* start);
+  static bool next_piece(State& s);
+
+  State* state_;
+};
+
 // Derived provides scalar(json), open(bool is_array), close() and, for objects, key(string&).
 template <class Derived>
 class JsonSaxEvents {
@@ -35,20 +119,21 @@ class JsonSaxEvents {
   bool end_object() { return derived().close(); }
   bool end_array() { return derived().close(); }
 
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
-    return refuse(json_error_text(error));
+  bool parse_error(std::size_t, const std::string& last_read,
+                   const nlohmann::detail::exception& error) {
+    return refuse(json_error_text(error, last_read, input_->skipped_on_line));
   }
 
   // Reads `text` (exactly one JSON value) through the handler; fails with the first fault.
-  Status read(std::string_view text) {
-    // One pass over the text: nlohmann's callback parser would rescan each container's items
-    // after every nested value, which is quadratic in large glTF arrays.
-    const bool parsed = json::sax_parse(text.data(), text.data() + text.size(), &derived(),
-                                        json::input_format_t::json, /*strict=*/true,
-                                        /*ignore_comments=*/false);
-    if (!parsed) return fail(error_.value_or("parse error"));
-    return {};
+  Status read(std::string_view text, JsonLexing lexing = {}) { return read(text, nullptr, lexing); }
+
+  // The same for a text in pieces.
+  Status read(JsonTextPieces& pieces, JsonLexing lexing = {}) {
+    return read(pieces.next(), &pieces, lexing);
   }
+
+  // Whether the last read cut a string short (JsonLexing::shorten_long_strings).
+  bool shortened() const { return shortened_; }
 
  protected:
   bool refuse(std::string text) {
@@ -57,9 +142,31 @@ class JsonSaxEvents {
   }
 
  private:
+  Status read(std::string_view first, JsonTextPieces* more, JsonLexing lexing) {
+    if (lexing.refuse_byte_order_mark && first.starts_with(kByteOrderMark)) {
+      return fail(std::string(kByteOrderMarkFault));
+    }
+    JsonLexerInput::State input{first.data(), first.data() + first.size(),
+                                lexing.shorten_long_strings};
+    input.run_end = first.data();
+    input.more = first.empty() ? nullptr : more;
+    // One pass over the text: nlohmann's callback parser would rescan each container's items
+    // after every nested value, which is quadratic in large glTF arrays.
+    nlohmann::detail::parser<json, JsonLexerInput> parser(JsonLexerInput(input), nullptr,
+                                                          /*allow_exceptions_=*/true,
+                                                          /*skip_comments=*/false);
+    input_ = &input;
+    const bool parsed = parser.sax_parse(&derived(), /*strict=*/true);
+    shortened_ = input.skipped != 0;
+    if (!parsed) return fail(error_.value_or("parse error"));
+    return {};
+  }
+
   Derived& derived() { return static_cast<Derived&>(*this); }
 
   std::optional<std::string> error_;
+  const JsonLexerInput::State* input_ = nullptr;  // of the read under way
+  bool shortened_ = false;
 };
 
 }  // namespace kestu

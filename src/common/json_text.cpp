@@ -3,6 +3,9 @@
 #include "common/json_sax.h"
 #include "common/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace kestu {
@@ -11,14 +14,182 @@ std::string to_compact_json(const nlohmann::json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::string json_error_text(const std::exception& error) {
+namespace {
+
+// The description without the library's "[json.exception...] " tag.
+std::string_view untagged(const std::exception& error) {
   std::string_view text = error.what();
   if (text.starts_with("[json.exception.")) {
     const auto end = text.find("] ");
     if (end != std::string_view::npos) text.remove_prefix(end + 2);
   }
+  return text;
+}
+
+bool continues_character(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// Moves a place in the event reader's quote back to the start of an escape it wrote for a
+// control character ("<U+0001>") when the place is inside one.
+std::size_t before_control_escape(std::string_view text, std::size_t place) {
+  constexpr std::size_t kEscapeBytes = 8;
+  const std::size_t open = text.rfind('<', place);
+  if (open == std::string_view::npos || open == place || place - open >= kEscapeBytes) {
+    return place;
+  }
+  const std::string_view escape = text.substr(open, kEscapeBytes);
+  return escape.size() == kEscapeBytes && escape.starts_with("<U+") && escape.back() == '>' ? open
+                                                                                            : place;
+}
+
+// Adds `shift` to the column of "parse error at line L, column C: ...".
+void shift_column(std::string& text, std::size_t shift) {
+  if (shift == 0 || !text.starts_with("parse error at line ")) return;
+  const std::size_t column = text.find(", column ");
+  if (column == std::string::npos) return;
+  const std::size_t digits = column + 9;
+  std::size_t end = digits;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  if (end == digits) return;
+  const std::size_t value = std::stoull(text.substr(digits, end - digits));
+  text.replace(digits, end - digits, std::to_string(value + shift));
+}
+
+}  // namespace
+
+std::string quoted_text_piece(std::string_view text, bool keep_end) {
+  if (text.size() <= kQuotedTextBytes) return std::string(text);
+  constexpr std::string_view kEllipsis = "\u2026";
+  if (keep_end) {
+    std::size_t start = text.size() - kQuotedTextBytes;
+    while (start < text.size() && continues_character(text[start])) ++start;
+    start = before_control_escape(text, start);
+    return std::string(kEllipsis) + std::string(text.substr(start));
+  }
+  std::size_t end = kQuotedTextBytes;
+  while (end > 0 && continues_character(text[end])) --end;
+  return std::string(text.substr(0, end)) + std::string(kEllipsis);
+}
+
+std::string json_error_text(const std::exception& error) {
   // The description quotes the bytes last read, which need not be UTF-8; it is shown as text.
+  return utf8_lossy(untagged(error));
+}
+
+std::string json_error_text(const std::exception& error, std::string_view last_read,
+                            std::size_t column_shift) {
+  std::string text(untagged(error));
+  if (last_read.size() > kQuotedTextBytes) {
+    // The token is quoted after "last read: " in syntax errors, after "parsing " in a number
+    // out of range.
+    for (const std::string_view before : {"last read: '", "parsing '"}) {
+      const std::size_t open = text.find(before);
+      if (open == std::string::npos) continue;
+      const std::size_t start = open + before.size();
+      if (text.compare(start, last_read.size(), last_read) != 0 ||
+          text.compare(start + last_read.size(), 1, "'") != 0) {
+        continue;
+      }
+      text.replace(start, last_read.size(), quoted_text_piece(last_read, /*keep_end=*/true));
+      break;
+    }
+  }
+  shift_column(text, column_shift);
   return utf8_lossy(text);
+}
+
+namespace {
+
+// Whether none of eight bytes ends a run of plain ASCII in a string: a byte below 0x20, the
+// quote, the backslash, 0x7F and above. (x - 1) & ~x has its high bit set in a byte that is
+// zero, and in higher bytes only when a lower one is; the same with n for bytes below n.
+bool plain_ascii_word(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHigh = 0x8080808080808080;
+  const auto zero_byte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+  return ((word & kHigh) | ((word - kOnes * 0x20) & ~word & kHigh) |
+          zero_byte(word ^ (kOnes * '"')) | zero_byte(word ^ (kOnes * '\\')) |
+          zero_byte(word ^ (kOnes * 0x7F))) == 0;
+}
+
+// The length of the valid UTF-8 character of two or more bytes at `p`, or 0 (the forms the
+// reader takes in a string).
+std::size_t wide_character(const unsigned char* p, const unsigned char* stop) {
+  const unsigned char lead = *p;
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (static_cast<std::size_t>(stop - p) < length || p[1] < low || p[1] > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
+// The run of bytes from `start` that the reader takes one at a time inside a string: printable
+// ASCII but the quote and the backslash, and valid UTF-8 of other characters, as far as the
+// piece of text at hand goes. The middle of a long one is not handed over: the reader finds no
+// fault in it, and at least 80 bytes of the run that follow it are handed over, so a fault
+// after it has the same place and quote.
+bool JsonLexerInput::next_piece(State& s) {
+  if (s.more == nullptr) return false;
+  const std::string_view piece = s.more->next();
+  if (piece.empty()) {
+    s.more = nullptr;
+    return false;
+  }
+  s.at = piece.data();
+  s.end = piece.data() + piece.size();
+  s.run_end = s.at;
+  s.skip_from = nullptr;
+  return true;
+}
+
+void JsonLexerInput::enter_run(State& s, const char* start) {
+  constexpr std::ptrdiff_t kLongRun = 1024;
+  constexpr std::ptrdiff_t kKept = 2 * static_cast<std::ptrdiff_t>(kQuotedTextBytes);
+  const auto* p = reinterpret_cast<const unsigned char*>(start);
+  const auto* stop = reinterpret_cast<const unsigned char*>(s.end);
+  while (p != stop) {
+    if (stop - p >= 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, p, sizeof word);
+      if (plain_ascii_word(word)) {
+        p += 8;
+        continue;
+      }
+    }
+    const unsigned char byte = *p;
+    if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\') {
+      ++p;
+    } else if (const std::size_t wide = byte >= 0x80 ? wide_character(p, stop) : 0) {
+      p += wide;
+    } else {
+      break;
+    }
+  }
+  const char* end = reinterpret_cast<const char*>(p);
+  s.run_end = end;
+  if (end - start < kLongRun) return;
+  const char* from = start + kKept;
+  while (continues_character(*from)) ++from;
+  const char* to = end - kKept;
+  while (continues_character(*to)) ++to;
+  s.skip_from = from;
+  s.skip_to = to;
 }
 
 namespace {
@@ -36,7 +207,7 @@ class GuardedBuilder : public JsonSaxEvents<GuardedBuilder> {
     // try_emplace leaves `name` alone when the key is there already.
     auto [slot, added] = members.try_emplace(std::move(name));
     if (!added && options_.refuse_duplicate_keys) {
-      return refuse("duplicate key `" + slot->first + "`");
+      return refuse("duplicate key `" + quoted_text_piece(slot->first) + "`");
     }
     member_ = &slot->second;  // the last of two equal keys wins when they are allowed
     return true;
@@ -88,7 +259,10 @@ class GuardedBuilder : public JsonSaxEvents<GuardedBuilder> {
 Result<nlohmann::json> parse_json(std::string_view text, JsonReadOptions options) {
   json value;
   GuardedBuilder builder(value, options);
-  if (auto read = builder.read(text); !read) return fail(read.error());
+  if (auto read = builder.read(text, {.refuse_byte_order_mark = options.refuse_byte_order_mark});
+      !read) {
+    return fail(read.error());
+  }
   return value;
 }
 

@@ -94,7 +94,7 @@ shell::App::SetupHandler instance_setup() {
       // Imports staged by an earlier run can never be committed or cancelled now; those of
       // another running instance can, so they are left alone.
       commands::empty_staging_area(app);
-      commands::remove_empty_figure_folders(app);
+      commands::tidy_figure_folders(app);
       lock->share();
     }
     return setup_app(app);

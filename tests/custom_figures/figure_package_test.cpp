@@ -8,6 +8,7 @@
 #include "commands/custom_figures/package_archive.h"
 #include "commands/custom_figures/package_checks.h"
 #include "common/file_io.h"
+#include "common/json_text.h"
 #include "common/sha256.h"
 #include "custom_figures/command_calls.h"
 #include "support/glb_builder.h"
@@ -233,6 +234,8 @@ struct PackageParts {
   std::vector<RawZipEntry> extra;
   bool with_manifest = true;
   bool with_model = true;
+  std::string before_manifest;  // bytes around the manifest's JSON
+  std::string after_manifest;
 };
 
 PackageParts good_parts() {
@@ -252,7 +255,9 @@ PackageParts good_parts() {
 std::vector<RawZipEntry> entries_of(const PackageParts& parts) {
   std::vector<RawZipEntry> entries;
   if (parts.with_manifest)
-    entries.push_back(zip_entry("manifest.json", parts.manifest.dump(), true));
+    entries.push_back(
+        zip_entry("manifest.json",
+                  parts.before_manifest + parts.manifest.dump() + parts.after_manifest, true));
   if (parts.with_model) entries.push_back(zip_entry("model.glb", parts.model));
   entries.insert(entries.end(), parts.extra.begin(), parts.extra.end());
   return entries;
@@ -328,6 +333,21 @@ TEST_F(FigurePackage, BadPackagesAreRefusedWithNothingStaged) {
        "reference.png exceeds the 5 MiB image limit"},
       {"no model", with([](PackageParts& p) { p.with_model = false; }),
        "Package must contain manifest.json and model.glb"},
+      // A manifest is one JSON value: a zero byte does not end it, and a byte-order mark
+      // does not begin it.
+      {"manifest with a zero byte and more",
+       with([](PackageParts& p) { p.after_manifest = std::string("\0 this is not JSON", 19); }),
+       "parse error at line 1, column " + std::to_string(good_parts().manifest.dump().size() + 1) +
+           ": syntax error while parsing value - invalid literal; last read: "
+           "'\"thumbnail\":null}<U+0000>'; "
+           "expected end of input"},
+      {"manifest ending in a zero byte",
+       with([](PackageParts& p) { p.after_manifest = std::string("\n\0", 2); }),
+       "parse error at line 2, column 1: syntax error while parsing value - invalid literal; "
+       "last read: '\"thumbnail\":null}<U+000A><U+0000>'; expected end of input"},
+      {"manifest after a byte-order mark",
+       with([](PackageParts& p) { p.before_manifest = "\xEF\xBB\xBF"; }),
+       std::string(kByteOrderMarkFault)},
       {"false declared size", with([](PackageParts& p) {
          p.with_manifest = false;
          std::string big = p.manifest.dump();

@@ -288,6 +288,96 @@ TEST_F(GlbInspection, LargeChunkLeftToTheWholeTextReaderPartWay) {
   EXPECT_FALSE(refused.counts.has_value());
 }
 
+// After its document a JSON chunk holds padding (white space and zero bytes) to its end, and
+// nothing else: a zero byte followed by anything else is a fault, wherever the windows in which
+// the chunk is read cut it, and so is a byte-order mark before the document. The fault is the
+// whole-text reader's, with counts and versions unknown.
+TEST_F(GlbInspection, JsonChunkHoldsOneDocumentAndItsPaddingOnly) {
+  constexpr std::size_t kWindow = 64 * 1024;
+  constexpr std::size_t kLimit = 32 * 1024 * 1024;
+  const std::string document = valid_json_text();
+  // The document, spaces up to `at`, `rest`, then spaces up to `size` (at least a multiple of 4).
+  const auto chunk = [&](const std::string& head, std::size_t at, const std::string& rest,
+                         std::size_t size = 0) {
+    std::string text = head + document;
+    text.resize(std::max(at, text.size()), ' ');
+    text += rest;
+    text.resize(std::max(size, (text.size() + 3) / 4 * 4), ' ');
+    return text;
+  };
+  json no_scenes = minimal_gltf();
+  no_scenes.erase("scenes");
+  const std::string bom = std::string(kestu::kByteOrderMark);
+  struct Case {
+    std::string label;
+    std::string text;
+    bool ready;
+  };
+  const std::vector<Case> cases = {
+      {"junk in the same window", chunk("", 0, std::string("\0garbage", 8)), false},
+      {"junk after padding", chunk("", 0, std::string(" \0\0\t\0x", 6)), false},
+      {"junk in the next window", chunk("", kWindow - 1, std::string("\0garbage", 8)), false},
+      {"zero and junk in the next window", chunk("", kWindow, std::string("\0}", 2)), false},
+      {"junk at the end of a 32 MiB chunk",
+       chunk("", kLimit - 4, std::string("\0\0\0x", 4), kLimit), false},
+      {"junk before zeros at the end of a 32 MiB chunk",
+       chunk("", kLimit - 8, std::string("\0x\0\0\0\0\0\0", 8), kLimit), false},
+      {"zero padding across windows",
+       chunk("", kWindow - 2, std::string(kWindow, '\0') + " \0\n\r\t"), true},
+      {"zero padding to the end of a 32 MiB chunk",
+       chunk("", kLimit - 4, std::string(4, '\0'), kLimit), true},
+      {"byte-order mark before a model", chunk(bom, 0, ""), false},
+      {"byte-order mark before a document without scenes",
+       [&] {
+         std::string text = bom + no_scenes.dump();
+         text.resize((text.size() + 3) / 4 * 4, ' ');
+         return text;
+       }(),
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const auto inspection = inspect_bytes(GlbBuilder().raw_chunk(kGlbChunkJson, c.text).bytes());
+    if (c.ready) {
+      EXPECT_EQ(inspection.classification, GlbClassification::ready);
+      EXPECT_THAT(inspection.errors, IsEmpty());
+      continue;
+    }
+    std::string_view document_text = c.text;
+    while (document_text.ends_with(' ') || document_text.ends_with('\0')) {
+      document_text.remove_suffix(1);
+    }
+    const auto fault = kestu::parse_json(document_text, {.refuse_byte_order_mark = true});
+    ASSERT_FALSE(fault);
+    EXPECT_EQ(inspection.classification, GlbClassification::invalid);
+    EXPECT_THAT(inspection.errors, ElementsAre("GLB JSON chunk is invalid: " + fault.error()));
+    EXPECT_FALSE(inspection.counts.has_value());
+    EXPECT_EQ(inspection.assetVersion, std::nullopt);
+  }
+}
+
+// A fault after a long string is described by a short quote, the place in the whole text, and
+// no more: the description reaches the user and the log.
+TEST_F(GlbInspection, AFaultAfterALongStringIsDescribedBriefly) {
+  // The stray bytes, and how far into them the fault is.
+  const std::vector<std::pair<std::string, std::size_t>> strays = {
+      {"\x01", 1}, {"\xFF", 1}, {"\"x", 2}};
+  for (const auto& [stray, into] : strays) {
+    json document = minimal_gltf();
+    document["asset"]["generator"] = std::string(4'000'000, 'g');
+    std::string text = document.dump();
+    const std::size_t end = text.find(std::string(4, 'g') + "\"") + 4;
+    text.insert(end, stray);
+    const auto inspection = inspect_bytes(GlbBuilder().json_text(text).bytes());
+    ASSERT_EQ(inspection.errors.size(), 1u);
+    EXPECT_EQ(inspection.errors[0],
+              "GLB JSON chunk is invalid: " + kestu::parse_json(text).error());
+    EXPECT_LT(inspection.errors[0].size(), 240u) << inspection.errors[0];
+    EXPECT_THAT(inspection.errors[0],
+                ::testing::HasSubstr(", column " + std::to_string(end + into) + ":"));
+  }
+}
+
 struct ContentCase {
   std::string label;
   std::function<void(json&)> edit;
@@ -437,6 +527,53 @@ TEST(TriangleEstimate, CountsEveryPrimitiveAndSaturates) {
   const TriangleEstimate estimate = estimate_triangle_count(document);
   EXPECT_EQ(estimate.primitives, 3u);
   EXPECT_EQ(estimate.triangles, max);
+}
+
+// The streamed read tallies primitives by the accessor they draw from: low indices in place,
+// high ones one by one. Either way each primitive counts as the whole document counts it,
+// a repeated "primitives" key drops what its mesh had added, and sums saturate.
+TEST_F(GlbInspection, TrianglesCountAsTheWholeDocumentCountsThem) {
+  const std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
+  std::string accessors = R"("accessors":[{"count":)" + std::to_string(max) + "}";
+  for (int a = 1; a < 70000; ++a) accessors += R"(,{"count":)" + std::to_string(a % 50 + 3) + "}";
+  accessors += "]";
+  const auto primitive = [](int source, int mode) {
+    return R"({"mode":)" + std::to_string(mode) + R"(,"indices":)" + std::to_string(source) + "}";
+  };
+  std::string meshes = R"("meshes":[)";
+  for (int mesh = 0; mesh < 30; ++mesh) {
+    if (mesh > 0) meshes += ",";
+    std::string list;
+    for (int p = 0; p < 40; ++p) {
+      if (p > 0) list += ",";
+      const int source = (mesh * 7919 + p * 104729) % 70000;
+      list += primitive(source, 4 + (mesh + p) % 4);  // modes 4 to 7
+    }
+    // Every third mesh names its primitives twice: the first list no longer counts.
+    meshes += mesh % 3 == 0 ? R"({"primitives":[)" + primitive(mesh + 1, 4) + "," +
+                                  primitive(65600 + mesh, 5) + R"(],"primitives":[)" + list + "]}"
+                            : R"({"primitives":[)" + list + "]}";
+  }
+  meshes += "]";
+  const std::string asset = R"({"asset":{"version":"2.0"},"scenes":[{}],)";
+  const std::vector<std::string> texts = {
+      asset + meshes + "," + accessors + "}",
+      asset + accessors + "," + meshes + "}",
+      // A repeated "meshes" key: only the last array counts.
+      asset + R"("meshes":[{"primitives":[{"indices":1},{"indices":66000}]}],)" + meshes + "," +
+          accessors + "}",
+      // Many primitives on the accessor whose count is the largest: the sum saturates.
+      asset + R"("meshes":[{"primitives":[)" + primitive(0, 5) + "," + primitive(0, 5) + "," +
+          primitive(0, 4) + "]}]," + accessors + "}",
+  };
+  for (const std::string& text : texts) {
+    CustomGlbInspection expected;
+    expected.bytes = GlbBuilder().json_text(text).bytes().size();
+    inspect_gltf_document(json::parse(text), expected);
+    ASSERT_TRUE(expected.counts);
+    EXPECT_GT(expected.counts->triangles, 0u);
+    EXPECT_EQ(inspect_bytes(GlbBuilder().json_text(text).bytes()), expected) << text.substr(0, 80);
+  }
 }
 
 std::uint64_t bytes_read_by_process() {

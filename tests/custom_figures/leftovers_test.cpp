@@ -165,6 +165,35 @@ TEST_F(Leftovers, TheNextStartRemovesFigureFoldersACommitLeftEmpty) {
   EXPECT_TRUE(fs::is_directory(outside));
 }
 
+// A commit stopped after moving the import into place and before removing its prepared.json
+// leaves that file in the figure. The next start removes it there, and only there: not from a
+// folder that is no figure's, not through a link, not from a folder without a record.
+TEST_F(Leftovers, TheNextStartRemovesThePreparedImportACommitLeftInAFigure) {
+  const std::string figure = committed_figure();
+  const std::string prepared = "{\"operationId\":\"left by a stopped commit\"}";
+  ASSERT_TRUE(write_file_atomic(store() / figure / "prepared.json", prepared));
+  const std::string unrecorded = "user-0b6f2c52-5f4e-4c1c-9d7e-3b8d2f1a6c90";
+  const fs::path outside = app_.root() / "outside";
+  const std::string linked = "user-5d1c9e7a-2b3f-4a6e-8c9d-0e1f2a3b4c5d";
+  for (const fs::path& folder : {store() / "notes", store() / unrecorded, outside}) {
+    fs::create_directories(folder);
+    ASSERT_TRUE(write_file_atomic(folder / "prepared.json", prepared));
+  }
+  ASSERT_TRUE(write_file_atomic(outside / "figure.json", "{}"));
+  fs::create_directory_symlink(outside, store() / linked);
+
+  kestu::HeadlessApp next = start_instance();
+  ASSERT_TRUE(next.started()) << next.started().error();
+  EXPECT_THAT(names_in(store() / figure), UnorderedElementsAre("figure.json", "model.glb"));
+  const CommandAnswer listed = call_command(next.app(), "list_custom_figures", json::object());
+  ASSERT_TRUE(listed.ok) << listed.err.value_or("");
+  ASSERT_EQ(listed.json().size(), 1u);
+  EXPECT_EQ(listed.json()[0]["id"], figure);
+  for (const fs::path& folder : {store() / "notes", store() / unrecorded, outside}) {
+    EXPECT_EQ(read_file(folder / "prepared.json").value(), prepared) << folder;
+  }
+}
+
 TEST_F(Leftovers, AnExportKilledPartWayLeavesNothingTheNextExportDoesNotReplace) {
   const std::string id = committed_figure();
   const fs::path folder = app_.root() / "exports";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 
@@ -268,6 +269,14 @@ TEST_F(StagedImport, CommitRefusals) {
   EXPECT_EQ(commit(operation).err, "Prepared import metadata does not match the operation");
   ASSERT_TRUE(write_file_atomic(prepared, "{\"sha256\":\"a\"," + original.substr(1)));
   EXPECT_EQ(commit(operation).err, "duplicate key `sha256`");
+  ASSERT_TRUE(write_file_atomic(prepared, original + std::string("\0 not json", 10)));
+  const std::string zero_byte = commit(operation).err.value_or("");
+  EXPECT_THAT(zero_byte,
+              ::testing::StartsWith(
+                  "parse error at line " +
+                  std::to_string(std::count(original.begin(), original.end(), '\n') + 1) +
+                  ", column 2: syntax error while parsing value - invalid literal; last read: "));
+  EXPECT_THAT(zero_byte, ::testing::EndsWith("<U+0000>'; expected end of input"));
   tampered = json::parse(original);
   tampered["proposedId"] = "figure-1";
   ASSERT_TRUE(write_file_atomic(prepared, tampered.dump()));

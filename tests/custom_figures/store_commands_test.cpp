@@ -60,9 +60,17 @@ TEST(ListCustomFigures, NewestFirstEqualTimesInFolderOrderAndOnlyReadableFigures
   const auto garbage =
       make_figure(store, sample_record("x"), "user-00000000-0000-4000-8000-000000000003");
   ASSERT_TRUE(kestu::write_file_atomic(garbage / "figure.json", "{\"schemaVersion\":").has_value());
+  std::string text;
+  // A record followed by a zero byte and more is no JSON: the reader does not stop at the zero.
+  const auto zero_byte =
+      make_figure(store, sample_record("x"), "user-00000000-0000-4000-8000-000000000007");
+  text = kestu::read_file(zero_byte / "figure.json").value();
+  ASSERT_TRUE(
+      kestu::write_file_atomic(zero_byte / "figure.json", text + std::string("\0 not json", 10))
+          .has_value());
   const auto no_config =
       make_figure(store, sample_record("x"), "user-00000000-0000-4000-8000-000000000004");
-  auto text = kestu::read_file(no_config / "figure.json").value();
+  text = kestu::read_file(no_config / "figure.json").value();
   text.replace(text.find("\"displayConfig\""), 16, "\"displayConfiguration\"");
   ASSERT_TRUE(kestu::write_file_atomic(no_config / "figure.json", text).has_value());
   fs::create_directory_symlink(store / kFigureId,

@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
   seeds.push_back(store_json_text(to_ordered_json(record)));
   record.thumbnailFile = "thumbnail.png";
   seeds.push_back(custom_figure_record_json(record));
+  seeds.push_back(custom_figure_record_json(record) + std::string("\0 not json", 10));
+  seeds.push_back("\xEF\xBB\xBF" + custom_figure_record_json(record));
   seeds.push_back(R"({"schemaVersion":1,"id":"x","name":"n","name":"m"})");
   seeds.push_back(R"({"schemaVersion":4294967296,"bytes":-1,"thumbnailFile":"../x"})");
   seeds.push_back("user-0F8FAD5BD9CB469FA16570867728950E");

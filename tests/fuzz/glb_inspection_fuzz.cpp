@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                       event_log);
       if (!events || fast_log.text() != event_log.text()) std::abort();
     }
-    if (auto full = kestu::parse_json(text, {.max_depth = kGltfMaxNesting})) {
+    if (auto full = kestu::parse_json(
+            text, {.max_depth = kGltfMaxNesting, .refuse_byte_order_mark = true})) {
       CustomGlbInspection expected;
       expected.bytes = file.size();
       inspect_gltf_document(*full, expected);

@@ -40,6 +40,9 @@ int main(int argc, char** argv) {
   strips["meshes"][0]["primitives"] = {{{"mode", 5}, {"attributes", {{"POSITION", 0}}}},
                                        {{"mode", 1}, {"indices", 9}}};
   add_json(strips);
+  // A document followed by a zero byte and junk, and one behind a byte-order mark: no JSON.
+  seeds.push_back("\x01" + base.dump() + std::string("\0garbage", 8));
+  seeds.push_back("\x01\xEF\xBB\xBF" + base.dump());
 
   for (size_t i = 0; i < seeds.size(); ++i) {
     std::ofstream out(std::string(argv[1]) + "/seed-" + std::to_string(i), std::ios::binary);

@@ -46,6 +46,12 @@ int main(int argc, char** argv) {
     e[1].size = 1ull << 40;
   });
   variant([](auto& e) { e[0] = zip_entry("manifest.json", R"({"name":"a","name":"b"})"); });
+  variant([&](auto& e) {
+    e[0] =
+        zip_entry("manifest.json", manifest.dump(2) + std::string("\0 this is not JSON", 19), true);
+  });
+  variant(
+      [&](auto& e) { e[0] = zip_entry("manifest.json", "\xEF\xBB\xBF" + manifest.dump(2), true); });
   variant([](auto& e) { e.resize(1); });
   variant([](auto& e) { e[0].flags = 1; });  // encrypted
 

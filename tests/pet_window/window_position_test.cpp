@@ -50,7 +50,10 @@ TEST(WindowPositionFile, ReadingRules) {
 }
 
 TEST(WindowPositionFile, TextThatIsNotJsonIsReportedWithTheReadersMessage) {
-  for (const char* text : {"not json", "", R"({"x":1,"y":2} trailing)", R"({"x":1,)"}) {
+  for (const std::string& text :
+       {std::string("not json"), std::string(), std::string(R"({"x":1,"y":2} trailing)"),
+        std::string(R"({"x":1,)"), std::string("{\"x\":1,\"y\":2}\0", 14),
+        std::string("{\"x\":1,\"y\":2}\0{\"x\":3}", 21)}) {
     TempApp app;
     put(app, text);
     auto answer = load_window_position(app);

@@ -59,6 +59,11 @@ TEST(SettingsFile, DamagedFilesAnswerTheReaderText) {
       {R"({"a":1)", "Invalid settings file: parse error at line 1, column 7"},
       {"{}\n{}", "Invalid settings file: parse error at line 2, column 1"},
       {"\"\xFF\"", "stream did not contain valid UTF-8"},
+      // A zero byte ends nothing: what follows it is read, and it is no JSON itself.
+      {std::string("{}\0{\"a\":1}", 10),
+       "Invalid settings file: parse error at line 1, column 3: syntax error while parsing "
+       "value - invalid literal; last read: '{}<U+0000>'"},
+      {std::string("{} \0", 4), "Invalid settings file: parse error at line 1, column 4"},
   };
   for (const auto& c : cases) {
     kestu::testing::TempApp app;

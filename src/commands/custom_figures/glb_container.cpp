@@ -4,11 +4,14 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "commands/custom_figures/glb_inspect.h"
 #include "common/file_io.h"
 #include "common/json_fast_read.h"
 #include "common/json_pruned_read.h"
+#include "common/json_sax.h"
 
 namespace kestu::commands {
 
@@ -94,20 +97,64 @@ Result<bool> stream_json_chunk(WindowedReader& reader, std::uint64_t start, std:
   return stream.finish();
 }
 
+// The length of the JSON chunk less its trailing padding, read from its end a window at a time.
+Result<std::uint64_t> unpadded_length(WindowedReader& reader, std::uint64_t start,
+                                      std::uint64_t length) {
+  std::vector<unsigned char> piece(kWindowBytes);
+  for (std::uint64_t end = length; end > 0;) {
+    const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), end));
+    auto got = reader.read_at(start + end - size, std::span(piece).first(size));
+    if (!got) return fail(got.error());
+    if (*got < size) return fail("failed to fill whole buffer");
+    for (std::size_t i = size; i > 0; --i) {
+      if (!is_json_padding(piece[i - 1])) return end - (size - i);
+    }
+    end -= size;
+  }
+  return std::uint64_t{0};
+}
+
+// The JSON chunk, less its trailing padding, in windows for the event reader; no copy of the
+// whole chunk is held. A read that fails ends the text and is kept to be answered.
+class ChunkPieces final : public JsonTextPieces {
+ public:
+  ChunkPieces(WindowedReader& reader, std::uint64_t start, std::uint64_t length)
+      : reader_(reader), start_(start), length_(length), piece_(kWindowBytes) {}
+
+  std::string_view next() override {
+    if (done_ >= length_ || error_) return {};
+    const auto size =
+        static_cast<std::size_t>(std::min<std::uint64_t>(piece_.size(), length_ - done_));
+    auto got = reader_.read_at(start_ + done_, std::span(piece_).first(size));
+    if (!got || *got < size) {
+      error_ = got ? std::string("failed to fill whole buffer") : got.error();
+      return {};
+    }
+    done_ += size;
+    return {reinterpret_cast<const char*>(piece_.data()), size};
+  }
+  void rewind() override { done_ = 0; }
+
+  const std::optional<std::string>& error() const { return error_; }
+
+ private:
+  WindowedReader& reader_;
+  std::uint64_t start_;
+  std::uint64_t length_;
+  std::uint64_t done_ = 0;
+  std::vector<unsigned char> piece_;
+  std::optional<std::string> error_;
+};
+
 // Reads the whole JSON chunk, less its trailing padding, through the event reader.
 Result<Status> read_json_chunk_by_events(WindowedReader& reader, std::uint64_t start,
                                          std::uint64_t length, JsonPrunedSink& sink) {
-  const auto size = static_cast<std::size_t>(length);
-  const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(size);
-  const std::span<unsigned char> chunk(buffer.get(), size);
-  auto body = reader.read_at(start, chunk);
-  if (!body) return fail(body.error());
-  if (*body < chunk.size()) return fail("failed to fill whole buffer");
-  std::size_t used = chunk.size();
-  while (used > 0 && is_json_padding(chunk[used - 1])) --used;
-  return read_json_pruned_by_events(
-      std::string_view(reinterpret_cast<const char*>(chunk.data()), used), gltf_inspected_shape(),
-      kGltfMaxNesting, sink);
+  auto used = unpadded_length(reader, start, length);
+  if (!used) return fail(used.error());
+  ChunkPieces pieces(reader, start, *used);
+  Status read = read_json_pruned_by_events(pieces, gltf_inspected_shape(), kGltfMaxNesting, sink);
+  if (pieces.error()) return fail(*pieces.error());
+  return read;
 }
 
 // The 12-byte header against the file's size; answers whether the chunks may be walked, which

@@ -2,6 +2,7 @@
 
 #include "commands/custom_figures/glb_inspection.h"
 #include "commands/custom_figures/record_fields.h"
+#include "common/json_text.h"
 
 namespace kestu::commands {
 
@@ -24,7 +25,7 @@ Result<GlbClassification> parse_glb_classification(std::string_view name) {
   for (std::size_t i = 0; i < kClassificationNames.size(); ++i) {
     if (kClassificationNames[i] == name) return static_cast<GlbClassification>(i);
   }
-  return fail("unknown variant `" + std::string(name) +
+  return fail("unknown variant `" + quoted_text_piece(name) +
               "`, expected one of `ready`, `warning`, `unsupported`, `invalid`");
 }
 

@@ -1,7 +1,9 @@
 // Gathers the inspection's facts from the reports of a pruned read of the JSON chunk.
 #include "commands/custom_figures/gltf_facts.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 
 namespace kestu::commands {
@@ -9,9 +11,10 @@ namespace kestu::commands {
 using nlohmann::json;
 
 std::optional<std::uint64_t> gltf_index(const json& value) {
-  if (value.is_number_unsigned()) return value.get<std::uint64_t>();
-  if (value.is_number_integer() && value.get<std::int64_t>() >= 0) {
-    return static_cast<std::uint64_t>(value.get<std::int64_t>());
+  if (const auto* number = value.get_ptr<const json::number_unsigned_t*>()) return *number;
+  const auto* signed_number = value.get_ptr<const json::number_integer_t*>();
+  if (signed_number != nullptr && *signed_number >= 0) {
+    return static_cast<std::uint64_t>(*signed_number);
   }
   return std::nullopt;
 }
@@ -132,8 +135,7 @@ void GltfFactsReader::begin_object() {
       state_.uri.reset();
       return open_container(place == Place::buffers ? Place::buffer : Place::image);
     case Place::meshes:
-      state_.mesh_list_start = state_.list_sources.size();
-      state_.mesh_strip_start = state_.strip_sources.size();
+      state_.sources.begin_mesh();
       state_.mesh_primitives_start = state_.facts.counts.primitives;
       return open_container(Place::mesh);
     case Place::primitives:
@@ -149,35 +151,66 @@ void GltfFactsReader::begin_object() {
   }
 }
 
+namespace {
+
+// Whether `name`, known to be as long as `text`, is `text`.
+template <std::size_t N>
+bool spelled(std::string_view name, const char (&text)[N]) {
+  return std::memcmp(name.data(), text, N - 1) == 0;
+}
+
+}  // namespace
+
 void GltfFactsReader::member(std::string_view name) {
-  static constexpr std::array<std::pair<std::string_view, Member>, 21> kNames{{
-      {"asset", Member::asset},
-      {"version", Member::version},
-      {"generator", Member::generator},
-      {"extensionsRequired", Member::extensions_required},
-      {"extensionsUsed", Member::extensions_used},
-      {"buffers", Member::buffers},
-      {"images", Member::images},
-      {"uri", Member::uri},
-      {"meshes", Member::meshes},
-      {"primitives", Member::primitives},
-      {"mode", Member::mode},
-      {"indices", Member::indices},
-      {"attributes", Member::attributes},
-      {"POSITION", Member::position},
-      {"accessors", Member::accessors},
-      {"count", Member::count},
-      {"scenes", Member::scenes},
-      {"nodes", Member::nodes},
-      {"materials", Member::materials},
-      {"textures", Member::textures},
-      {"animations", Member::animations},
-  }};
-  state_.member = Member::none;
-  for (const auto& [known, member] : kNames) {
-    if (known == name) state_.member = member;
+  // By length first: a dense chunk names a member for nearly every value it holds.
+  Member found = Member::none;
+  switch (name.size()) {
+    case 3:
+      if (spelled(name, "uri")) found = Member::uri;
+      break;
+    case 4:
+      if (spelled(name, "mode")) found = Member::mode;
+      break;
+    case 5:
+      if (spelled(name, "count")) found = Member::count;
+      if (spelled(name, "asset")) found = Member::asset;
+      if (spelled(name, "nodes")) found = Member::nodes;
+      break;
+    case 6:
+      if (spelled(name, "meshes")) found = Member::meshes;
+      if (spelled(name, "images")) found = Member::images;
+      if (spelled(name, "scenes")) found = Member::scenes;
+      break;
+    case 7:
+      if (spelled(name, "indices")) found = Member::indices;
+      if (spelled(name, "version")) found = Member::version;
+      if (spelled(name, "buffers")) found = Member::buffers;
+      break;
+    case 8:
+      if (spelled(name, "POSITION")) found = Member::position;
+      if (spelled(name, "textures")) found = Member::textures;
+      break;
+    case 9:
+      if (spelled(name, "accessors")) found = Member::accessors;
+      if (spelled(name, "generator")) found = Member::generator;
+      if (spelled(name, "materials")) found = Member::materials;
+      break;
+    case 10:
+      if (spelled(name, "primitives")) found = Member::primitives;
+      if (spelled(name, "attributes")) found = Member::attributes;
+      if (spelled(name, "animations")) found = Member::animations;
+      break;
+    case 14:
+      if (spelled(name, "extensionsUsed")) found = Member::extensions_used;
+      break;
+    case 18:
+      if (spelled(name, "extensionsRequired")) found = Member::extensions_required;
+      break;
+    default:
+      break;
   }
-  forget(state_.member);
+  state_.member = found;
+  forget(found);
 }
 
 void GltfFactsReader::forget(Member member) {
@@ -213,12 +246,10 @@ void GltfFactsReader::forget(Member member) {
     case Member::meshes:
       counts.meshes = 0;
       counts.primitives = 0;
-      state_.list_sources.clear();
-      state_.strip_sources.clear();
+      state_.sources.clear();
       break;
     case Member::primitives:
-      state_.list_sources.resize(state_.mesh_list_start);
-      state_.strip_sources.resize(state_.mesh_strip_start);
+      state_.sources.drop_mesh();
       counts.primitives = state_.mesh_primitives_start;
       break;
     case Member::mode:
@@ -288,9 +319,69 @@ void GltfFactsReader::end_primitive() {
       primitive.indices ? primitive.indices : primitive.position;
   if (!source || *source > std::numeric_limits<std::uint32_t>::max()) return;
   const std::uint64_t mode = primitive.mode.value_or(4);
-  const auto index = static_cast<std::uint32_t>(*source);
-  if (mode == 4) state_.list_sources.push_back(index);
-  if (mode == 5 || mode == 6) state_.strip_sources.push_back(index);
+  if (mode == 4 || mode == 5 || mode == 6) {
+    state_.sources.add(static_cast<std::uint32_t>(*source), mode != 4);
+  }
+}
+
+void GltfFactsReader::SourceTally::add(std::uint32_t source, bool strip) {
+  if (source >= kInPlace) {
+    (strip ? far_strips_ : far_lists_).push_back(source);
+    return;
+  }
+  if (source >= slots_.size()) slots_.resize(source + 1);
+  Slot& slot = slots_[source];
+  if (slot.mesh != mesh_) {
+    saved_.push_back({source, slot.lists, slot.strips});
+    slot.mesh = mesh_;
+  }
+  // A chunk of at most 32 MiB holds far fewer than 2^32 primitives: no tally overflows.
+  ++(strip ? slot.strips : slot.lists);
+}
+
+void GltfFactsReader::SourceTally::begin_mesh() {
+  saved_.clear();
+  ++mesh_;
+  mesh_far_lists_ = far_lists_.size();
+  mesh_far_strips_ = far_strips_.size();
+}
+
+void GltfFactsReader::SourceTally::drop_mesh() {
+  for (const Saved& saved : saved_) {
+    slots_[saved.source].lists = saved.lists;
+    slots_[saved.source].strips = saved.strips;
+  }
+  // The slots hold what the mesh found again: the next change saves them anew.
+  saved_.clear();
+  ++mesh_;
+  far_lists_.resize(mesh_far_lists_);
+  far_strips_.resize(mesh_far_strips_);
+}
+
+std::uint64_t GltfFactsReader::SourceTally::triangles(
+    const std::vector<std::uint64_t>& accessor_counts) const {
+  std::uint64_t total = 0;
+  // `times` primitives of `triangles` each, added to the total; both saturate.
+  const auto add = [&total](std::uint64_t times, std::uint64_t triangles) {
+    std::uint64_t product = 0;
+    if (__builtin_mul_overflow(times, triangles, &product)) {
+      product = std::numeric_limits<std::uint64_t>::max();
+    }
+    total = saturating_add(total, product);
+  };
+  const std::size_t tallied = std::min(slots_.size(), accessor_counts.size());
+  for (std::size_t source = 0; source < tallied; ++source) {
+    const std::uint64_t count = accessor_counts[source];
+    add(slots_[source].lists, primitive_triangles(4, count));
+    add(slots_[source].strips, primitive_triangles(5, count));
+  }
+  for (const std::uint32_t source : far_lists_) {
+    if (source < accessor_counts.size()) add(1, primitive_triangles(4, accessor_counts[source]));
+  }
+  for (const std::uint32_t source : far_strips_) {
+    if (source < accessor_counts.size()) add(1, primitive_triangles(5, accessor_counts[source]));
+  }
+  return total;
 }
 
 void GltfFactsReader::begin_array() {
@@ -359,18 +450,7 @@ GltfFacts GltfFactsReader::facts() const {
                                  state_.image_uris.end());
   const std::vector<std::uint64_t>& counts = state_.accessor_counts;
   facts.counts.accessors = counts.size();
-  std::uint64_t triangles = 0;
-  for (const std::uint32_t source : state_.list_sources) {
-    if (source < counts.size()) {
-      triangles = saturating_add(triangles, primitive_triangles(4, counts[source]));
-    }
-  }
-  for (const std::uint32_t source : state_.strip_sources) {
-    if (source < counts.size()) {
-      triangles = saturating_add(triangles, primitive_triangles(5, counts[source]));
-    }
-  }
-  facts.counts.triangles = triangles;
+  facts.counts.triangles = state_.sources.triangles(counts);
   return facts;
 }
 

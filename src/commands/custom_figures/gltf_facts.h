@@ -1,7 +1,7 @@
 #pragma once
 // What the inspection's glTF checks read of a JSON chunk, and a reader that gathers it from a
-// pruned read of the chunk as the text goes by, keeping eight bytes per accessor, four per
-// primitive that has a vertex count source, and nothing per node or other item.
+// pruned read of the chunk as the text goes by, keeping eight bytes per accessor, a few more for
+// each accessor that primitives draw from, and nothing per primitive, node or other item.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -100,6 +100,44 @@ class GltfFactsReader final : public JsonPrunedSink {
     animations,
   };
 
+  // The primitives whose triangles count a third of their accessor's count (lists), and those
+  // (strips and fans) whose triangles count it less two, tallied by accessor index; only the
+  // tallies of the mesh being read can be dropped again. An accessors array read from a chunk
+  // of at most 32 MiB has far fewer than 2^32 items, so a larger index points past it and adds
+  // nothing. Low indices, which nearly every model uses, are tallied in place: a model of
+  // millions of primitives costs a few bytes per accessor it draws from, not per primitive.
+  class SourceTally {
+   public:
+    void add(std::uint32_t source, bool strip);
+    // Tallies from here on belong to a new mesh.
+    void begin_mesh();
+    // Forgets what the mesh being read added.
+    void drop_mesh();
+    void clear() { *this = {}; }
+    std::uint64_t triangles(const std::vector<std::uint64_t>& accessor_counts) const;
+
+   private:
+    static constexpr std::uint32_t kInPlace = 65536;
+    struct Slot {
+      std::uint32_t lists = 0;
+      std::uint32_t strips = 0;
+      std::uint32_t mesh = 0;  // the last mesh that changed it
+    };
+    struct Saved {
+      std::uint32_t source;
+      std::uint32_t lists;
+      std::uint32_t strips;
+    };
+    std::vector<Slot> slots_;   // by index, below kInPlace
+    std::vector<Saved> saved_;  // slots as the mesh being read found them
+    std::uint32_t mesh_ = 1;
+    // Higher indices, one entry for each primitive, and where the mesh being read began.
+    std::vector<std::uint32_t> far_lists_;
+    std::vector<std::uint32_t> far_strips_;
+    std::size_t mesh_far_lists_ = 0;
+    std::size_t mesh_far_strips_ = 0;
+  };
+
   // A primitive's findings; `source` is the accessor its vertex count comes from.
   struct Primitive {
     std::optional<std::uint64_t> mode;
@@ -114,16 +152,9 @@ class GltfFactsReader final : public JsonPrunedSink {
     std::vector<std::string> buffer_uris;  // external, in order
     std::vector<std::string> image_uris;
     std::optional<std::string> uri;  // of the buffer or image being read
-    // Accessor indices of the primitives whose triangles count a third of the accessor's
-    // count, and of those (strips and fans) whose triangles count it less two. Four bytes
-    // each: an accessors array read from a chunk of at most 32 MiB has far fewer than 2^32
-    // items, so a larger index points past it and adds nothing.
-    std::vector<std::uint32_t> list_sources;
-    std::vector<std::uint32_t> strip_sources;
-    // Where the mesh being read started, so a repeated "primitives" key drops what the
-    // earlier one added.
-    std::size_t mesh_list_start = 0;
-    std::size_t mesh_strip_start = 0;
+    // The primitives' vertex count sources; a repeated "primitives" key drops what the
+    // earlier one added to them and to the count from where the mesh started.
+    SourceTally sources;
     std::uint64_t mesh_primitives_start = 0;
     Primitive primitive;
     std::uint64_t accessor_count = 0;

@@ -29,7 +29,7 @@ nlohmann::ordered_json to_ordered_json(const KestuFigureManifest& manifest) {
 }
 
 Result<KestuFigureManifest> deserialize_figure_manifest(std::string_view text) {
-  auto parsed = parse_json(text, {.refuse_duplicate_keys = true});
+  auto parsed = parse_json(text, {.refuse_duplicate_keys = true, .refuse_byte_order_mark = true});
   if (!parsed) return fail(parsed.error());
   auto fields = JsonFields::of(*parsed, "KestuFigureManifest");
   if (!fields) return fail(fields.error());

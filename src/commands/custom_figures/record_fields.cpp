@@ -1,5 +1,7 @@
 #include "commands/custom_figures/record_fields.h"
 
+#include "common/json_text.h"
+
 namespace kestu::commands {
 
 using nlohmann::json;
@@ -16,7 +18,8 @@ std::string describe_json_value(const json& value) {
     case json::value_t::number_float:
       return "floating point `" + value.dump() + "`";
     case json::value_t::string:
-      return "string " + value.dump();
+      // A long text is quoted by its beginning.
+      return "string " + json(quoted_text_piece(value.get_ref<const std::string&>())).dump();
     case json::value_t::array:
       return "sequence";
     case json::value_t::object:

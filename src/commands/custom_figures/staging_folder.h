@@ -39,8 +39,9 @@ class StagingFolder {
 // then all leftovers. Failures go to standard error.
 void empty_staging_area(shell::AppHandle& app);
 
-// Removes the empty figure folders that a commit stopped between taking the folder and moving
-// the staged import into it leaves behind. Only at start-up, as above.
-void remove_empty_figure_folders(shell::AppHandle& app);
+// Tidies what a commit stopped part-way leaves in the store: the empty figure folder it took
+// before moving the staged import into it, and the prepared.json it had not yet removed from a
+// figure it moved into place. Only at start-up, as above.
+void tidy_figure_folders(shell::AppHandle& app);
 
 }  // namespace kestu::commands
