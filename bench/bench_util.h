@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
@@ -134,6 +135,102 @@ inline std::string load_average() {
   std::string one, five, fifteen;
   in >> one >> five >> fifteen;
   return one + " " + five + " " + fifteen;
+}
+
+// The one-minute load average.
+inline double load_now() {
+  std::ifstream in("/proc/loadavg");
+  double one = 0;
+  in >> one;
+  return one;
+}
+
+// Ratios of one contender to its reference, one per pair, with the load each pair began at.
+struct PairedRatios {
+  std::vector<double> ratios;
+  std::vector<double> loads;
+};
+
+// The lowest load at which a goal must be met by the median for a claim, and the higher one a
+// second run must also reach: a shared machine disturbs the two sides differently as it fills.
+inline constexpr double kClaimLoadLow = 5;
+inline constexpr double kClaimLoadHigh = 20;
+
+// Prints "<label>: median M (range L to H over N pairs, load A to B)" and, when `goal` is above
+// zero, whether the median is at most the goal and which load class this run counts for.
+// The claim needs the median to meet the goal on one run at load 5 or more and one at 20 or more.
+inline void print_ratio_summary(const std::string& label, const PairedRatios& run,
+                                double goal = 0) {
+  if (run.ratios.empty()) return;
+  std::vector<double> sorted = run.ratios;
+  std::sort(sorted.begin(), sorted.end());
+  const std::size_t n = sorted.size();
+  const double mid = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+  const auto [low_load, high_load] = std::minmax_element(run.loads.begin(), run.loads.end());
+  const double least = run.loads.empty() ? 0 : *low_load;
+  std::printf("%s: median %.3f (range %.3f to %.3f over %zu pairs, load %.1f to %.1f)\n",
+              label.c_str(), mid, sorted.front(), sorted.back(), n, least,
+              run.loads.empty() ? 0 : *high_load);
+  if (goal <= 0) return;
+  const char* counts = least >= kClaimLoadHigh  ? "a run at load 20 or more"
+                       : least >= kClaimLoadLow ? "a run at load 5 or more"
+                                                : "no claim (load under 5 at some pair)";
+  std::printf("  goal %.3g or less: %s by the median; this run counts as %s\n", goal,
+              mid <= goal ? "met" : "NOT met", counts);
+}
+
+// Measures contenders side by side over `pairs` pairs: every pair runs each once, in the given
+// order on odd pairs and reversed on even ones, and prints its load and each value (scaled by
+// `scale` and followed by `unit`). Returns each contender's values in pair order.
+struct Contender {
+  std::string name;
+  std::function<double()> measure;
+};
+struct PairedValues {
+  std::vector<std::vector<double>> values;  // [contender][pair]
+  std::vector<double> loads;
+
+  // The per-pair ratio of contender `a` to contender `b`.
+  PairedRatios ratio(std::size_t a, std::size_t b) const {
+    PairedRatios out{{}, loads};
+    for (std::size_t i = 0; i < loads.size(); ++i) {
+      out.ratios.push_back(values[a][i] / values[b][i]);
+    }
+    return out;
+  }
+  double median_of(std::size_t contender) const {
+    std::vector<double> copy = values[contender];
+    std::sort(copy.begin(), copy.end());
+    const std::size_t n = copy.size();
+    return n % 2 ? copy[n / 2] : (copy[n / 2 - 1] + copy[n / 2]) / 2;
+  }
+};
+inline PairedValues run_pairs(int pairs, const std::vector<Contender>& contenders,
+                              double scale = 1e3, const char* unit = "ms") {
+  PairedValues out;
+  out.values.resize(contenders.size());
+  for (int pair = 1; pair <= pairs; ++pair) {
+    out.loads.push_back(load_now());
+    std::printf("pair %d of %d (load %s):", pair, pairs, load_average().c_str());
+    std::vector<std::size_t> order(contenders.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    if (pair % 2 == 0) std::reverse(order.begin(), order.end());
+    for (const std::size_t i : order) out.values[i].push_back(contenders[i].measure());
+    for (std::size_t i = 0; i < contenders.size(); ++i) {
+      std::printf("%s %s %.1f %s", i ? "," : "", contenders[i].name.c_str(),
+                  out.values[i].back() * scale, unit);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+  }
+  return out;
+}
+
+// Seconds one call of `body` takes.
+inline double seconds_of(const std::function<void()>& body) {
+  const auto start = std::chrono::steady_clock::now();
+  body();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Peak resident set of this process so far, in MiB.
