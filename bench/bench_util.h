@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
@@ -217,13 +218,20 @@ inline PairedValues run_pairs(int pairs, const std::vector<Contender>& contender
     if (pair % 2 == 0) std::reverse(order.begin(), order.end());
     for (const std::size_t i : order) out.values[i].push_back(contenders[i].measure());
     for (std::size_t i = 0; i < contenders.size(); ++i) {
-      std::printf("%s %s %.1f %s", i ? "," : "", contenders[i].name.c_str(),
+      std::printf("%s %s %.4g %s", i ? "," : "", contenders[i].name.c_str(),
                   out.values[i].back() * scale, unit);
     }
     std::printf("\n");
     std::fflush(stdout);
   }
   return out;
+}
+
+// The number of pairs from the first argument, `fallback` (five) when there is none; never
+// under five, so that every median rests on five pairs or more.
+inline int pairs_arg(int argc, char** argv, int fallback = 5) {
+  const int asked = argc > 1 ? std::atoi(argv[1]) : fallback;
+  return std::max(asked, 5);
 }
 
 // Seconds one call of `body` takes.
