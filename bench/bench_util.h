@@ -218,8 +218,9 @@ inline PairedValues run_pairs(int pairs, const std::vector<Contender>& contender
     if (pair % 2 == 0) std::reverse(order.begin(), order.end());
     for (const std::size_t i : order) out.values[i].push_back(contenders[i].measure());
     for (std::size_t i = 0; i < contenders.size(); ++i) {
-      std::printf("%s %s %.4g %s", i ? "," : "", contenders[i].name.c_str(),
-                  out.values[i].back() * scale, unit);
+      const double shown = out.values[i].back() * scale;
+      std::printf(shown >= 1000 ? "%s %s %.0f %s" : "%s %s %.4g %s", i ? "," : "",
+                  contenders[i].name.c_str(), shown, unit);
     }
     std::printf("\n");
     std::fflush(stdout);
