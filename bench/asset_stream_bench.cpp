@@ -213,9 +213,10 @@ int main(int argc, char** argv) {
   const fs::path probe = home.path() / "probe.js";
   std::ofstream(probe) << probe_script(figure);
 
-  bench::run_tool({"cat", figure.string()});  // warm the page cache for both contenders
+  // Warms the page cache for both contenders. Its peak resident set is cat's own: the
+  // children's accounting later also holds the application's runs.
+  const double cat_rss_mib = run_cat(figure).second;
   std::vector<Run> runs;
-  double cat_rss_mib = 0;
   const auto values = bench::run_pairs(
       pairs, {{"application",
                [&] {
@@ -228,11 +229,7 @@ int main(int argc, char** argv) {
                  }
                  return runs.back().transfer_ms / 1e3;
                }},
-              {"cat", [&] {
-                 const auto [ms, rss] = run_cat(figure);
-                 cat_rss_mib = std::max(cat_rss_mib, rss);
-                 return ms / 1e3;
-               }}});
+              {"cat", [&] { return run_cat(figure).first / 1e3; }}});
 
   bench::PairedRatios growth{{}, values.loads}, worst{{}, values.loads},
       worst_to_quiet{{}, values.loads};
