@@ -2,8 +2,13 @@
 // WebKitGTK) while the control panel's page reads it with fetch and, all along, times command
 // round trips. Prints the host's resident-set growth during the transfer and the worst round
 // trip, beside `cat` reading the same file to /dev/null and the worst round trip of the five
-// seconds before the transfer (on a busy machine that one is far from zero).
-//   bench_asset_stream [path to vellicor]   (default: the build tree's src/vellicor)
+// seconds before the transfer (on a busy machine that one is far from zero). The application and
+// cat alternate over pairs; each of the application's runs starts with fresh caches. Load
+// disturbs the two sides differently: the application's stream is paced by the page, which
+// answers between chunks and runs a command every 20 ms on its timers, while cat reads at the
+// disk cache's pace.
+//   bench_asset_stream [pairs (default 5)] [path to vellicor]   (default: src/vellicor of the
+//   build tree)
 // Needs an X display; without one it starts itself again under xvfb-run and a D-Bus session.
 #include <signal.h>
 #include <sys/resource.h>
@@ -193,7 +198,8 @@ int main(int argc, char** argv) {
     std::perror("xvfb-run");
     return 1;
   }
-  const fs::path app = argc > 1 ? fs::path(argv[1]) : self.parent_path() / "../src/vellicor";
+  const int pairs = bench::pairs_arg(argc, argv);
+  const fs::path app = argc > 2 ? fs::path(argv[2]) : self.parent_path() / "../src/vellicor";
 
   kestu::testing::ScratchDir home;
   for (const char* dir : {"data", "cache", "config", "runtime"}) {
@@ -207,21 +213,38 @@ int main(int argc, char** argv) {
   const fs::path probe = home.path() / "probe.js";
   std::ofstream(probe) << probe_script(figure);
 
-  bench::run_tool({"cat", figure.string()});  // warm the page cache for both contenders
-  const auto [cat_ms, cat_rss_mib] = run_cat(figure);
-  const Run run = run_application(fs::weakly_canonical(app), home.path(), probe);
+  // Warms the page cache for both contenders. Its peak resident set is cat's own: the
+  // children's accounting later also holds the application's runs.
+  const double cat_rss_mib = run_cat(figure).second;
+  std::vector<Run> runs;
+  const auto values = bench::run_pairs(
+      pairs, {{"application",
+               [&] {
+                 fs::remove_all(home.path() / "cache");
+                 fs::create_directories(home.path() / "cache");
+                 runs.push_back(run_application(fs::weakly_canonical(app), home.path(), probe));
+                 if (runs.back().bytes != kFigureBytes) {
+                   throw std::runtime_error("the page received " +
+                                            std::to_string(runs.back().bytes) + " bytes");
+                 }
+                 return runs.back().transfer_ms / 1e3;
+               }},
+              {"cat", [&] { return run_cat(figure).first / 1e3; }}});
 
+  bench::PairedRatios growth{{}, values.loads}, worst{{}, values.loads},
+      worst_to_quiet{{}, values.loads};
+  for (const Run& run : runs) {
+    growth.ratios.push_back(run.rss_growth_mib);
+    worst.ratios.push_back(run.worst_trip_ms);
+    worst_to_quiet.ratios.push_back(run.worst_trip_ms / std::max(run.quiet_worst_trip_ms, 1.0));
+  }
   std::printf("200 MiB custom figure through the asset handler, read by the page with fetch\n");
-  std::printf("  bytes received:           %lu of %llu\n", run.bytes,
-              static_cast<unsigned long long>(kFigureBytes));
-  std::printf("  transfer:                 %.1f ms (cat to /dev/null: %.1f ms, ratio %.1f)\n",
-              run.transfer_ms, cat_ms, run.transfer_ms / cat_ms);
-  std::printf("  host RSS growth:          %.1f MiB (goal: under 32; cat's whole RSS: %.1f MiB)\n",
-              run.rss_growth_mib, cat_rss_mib);
-  std::printf("  worst command round trip: %.1f ms over %d trips (goal: under 100)\n",
-              run.worst_trip_ms, run.trips);
-  std::printf("  the same with no transfer: %.1f ms over %d trips just before (ratio %.1f)\n",
-              run.quiet_worst_trip_ms, run.quiet_trips,
-              run.worst_trip_ms / std::max(run.quiet_worst_trip_ms, 1.0));
+  bench::print_ratio_summary("transfer / cat to /dev/null", values.ratio(0, 1));
+  bench::print_ratio_summary("host RSS growth in MiB (cat's whole RSS: " +
+                                 std::to_string(static_cast<int>(cat_rss_mib)) + " MiB)",
+                             growth, 32);
+  bench::print_ratio_summary("worst command round trip in ms", worst, 100);
+  bench::print_ratio_summary("worst round trip / the same with no transfer just before",
+                             worst_to_quiet);
   return 0;
 }

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
@@ -53,7 +55,8 @@ inline double best_seconds(int runs, const std::function<void()>& body) {
 // The median of some samples (sorted in place).
 inline double median(std::vector<double>& samples) {
   std::sort(samples.begin(), samples.end());
-  return samples[samples.size() / 2];
+  const std::size_t n = samples.size();
+  return n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
 }
 
 // Median of `runs` wall-clock seconds: steadier than the best on a machine shared with others.
@@ -145,21 +148,127 @@ struct PairedSample {
   std::string load;
 };
 
-// The median of the pairs' ratios a / b, and their lowest and highest.
+// The median of a set of ratios, and their lowest and highest.
 struct RatioSummary {
   double median = 0;
   double low = 0;
   double high = 0;
 };
 
-inline RatioSummary ratio_summary(const std::vector<PairedSample>& pairs) {
-  std::vector<double> ratios;
-  for (const PairedSample& pair : pairs) ratios.push_back(pair.a / pair.b);
+inline RatioSummary summarize_ratios(std::vector<double> ratios) {
   RatioSummary summary;
+  if (ratios.empty()) return summary;
   summary.median = median(ratios);  // sorts
   summary.low = ratios.front();
   summary.high = ratios.back();
   return summary;
+}
+
+// The median of the pairs' ratios a / b, and their lowest and highest.
+inline RatioSummary ratio_summary(const std::vector<PairedSample>& pairs) {
+  std::vector<double> ratios;
+  for (const PairedSample& pair : pairs) ratios.push_back(pair.a / pair.b);
+  return summarize_ratios(std::move(ratios));
+}
+
+// The one-minute load average.
+inline double load_now() {
+  std::ifstream in("/proc/loadavg");
+  double one = 0;
+  in >> one;
+  return one;
+}
+
+// Ratios of one contender to its reference, one per pair, with the load each pair began at.
+struct PairedRatios {
+  std::vector<double> ratios;
+  std::vector<double> loads;
+};
+
+// The lowest load at which a goal must be met by the median for a claim, and the higher one a
+// second run must also reach: a shared machine disturbs the two sides differently as it fills.
+inline constexpr double kClaimLoadLow = 5;
+inline constexpr double kClaimLoadHigh = 20;
+
+// Prints "<label>: median M (range L to H over N pairs, load A to B)" and, when `goal` is above
+// zero, whether the median is at most the goal and which load class this run counts for.
+// The claim needs the median to meet the goal on one run at load 5 or more and one at 20 or more.
+inline void print_ratio_summary(const std::string& label, const PairedRatios& run,
+                                double goal = 0) {
+  if (run.ratios.empty()) return;
+  const RatioSummary summary = summarize_ratios(run.ratios);
+  const double mid = summary.median;
+  const auto [low_load, high_load] = std::minmax_element(run.loads.begin(), run.loads.end());
+  const double least = run.loads.empty() ? 0 : *low_load;
+  std::printf("%s: median %.3f (range %.3f to %.3f over %zu pairs, load %.1f to %.1f)\n",
+              label.c_str(), mid, summary.low, summary.high, run.ratios.size(), least,
+              run.loads.empty() ? 0 : *high_load);
+  if (goal <= 0) return;
+  const char* counts = least >= kClaimLoadHigh  ? "a run at load 20 or more"
+                       : least >= kClaimLoadLow ? "a run at load 5 or more"
+                                                : "no claim (load under 5 at some pair)";
+  std::printf("  goal %.3g or less: %s by the median; this run counts as %s\n", goal,
+              mid <= goal ? "met" : "NOT met", counts);
+}
+
+// Measures contenders side by side over `pairs` pairs: every pair runs each once, in the given
+// order on odd pairs and reversed on even ones, and prints its load and each value (scaled by
+// `scale` and followed by `unit`). Returns each contender's values in pair order.
+struct Contender {
+  std::string name;
+  std::function<double()> measure;
+};
+struct PairedValues {
+  std::vector<std::vector<double>> values;  // [contender][pair]
+  std::vector<double> loads;
+
+  // The per-pair ratio of contender `a` to contender `b`.
+  PairedRatios ratio(std::size_t a, std::size_t b) const {
+    PairedRatios out{{}, loads};
+    for (std::size_t i = 0; i < loads.size(); ++i) {
+      out.ratios.push_back(values[a][i] / values[b][i]);
+    }
+    return out;
+  }
+  double median_of(std::size_t contender) const {
+    std::vector<double> copy = values[contender];
+    return median(copy);
+  }
+};
+inline PairedValues run_pairs(int pairs, const std::vector<Contender>& contenders,
+                              double scale = 1e3, const char* unit = "ms") {
+  PairedValues out;
+  out.values.resize(contenders.size());
+  for (int pair = 1; pair <= pairs; ++pair) {
+    out.loads.push_back(load_now());
+    std::printf("pair %d of %d (load %s):", pair, pairs, load_average().c_str());
+    std::vector<std::size_t> order(contenders.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    if (pair % 2 == 0) std::reverse(order.begin(), order.end());
+    for (const std::size_t i : order) out.values[i].push_back(contenders[i].measure());
+    for (std::size_t i = 0; i < contenders.size(); ++i) {
+      const double shown = out.values[i].back() * scale;
+      std::printf(shown >= 1000 ? "%s %s %.0f %s" : "%s %s %.4g %s", i ? "," : "",
+                  contenders[i].name.c_str(), shown, unit);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+  }
+  return out;
+}
+
+// The number of pairs from the first argument, `fallback` (five) when there is none; never
+// under five, so that every median rests on five pairs or more.
+inline int pairs_arg(int argc, char** argv, int fallback = 5) {
+  const int asked = argc > 1 ? std::atoi(argv[1]) : fallback;
+  return std::max(asked, 5);
+}
+
+// Seconds one call of `body` takes.
+inline double seconds_of(const std::function<void()>& body) {
+  const auto start = std::chrono::steady_clock::now();
+  body();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Peak resident set of this process so far, in MiB.

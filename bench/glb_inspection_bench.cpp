@@ -1,7 +1,10 @@
 // Inspects a 200 MiB GLB (about 1 MiB of JSON, the rest binary data) and compares the time with
-// sha256sum reading the same file: medians of several runs, both on a warm page cache. The goal
-// is an inspection 100 times faster or more. Prints bytes read by the inspection: it should be
-// little more than the JSON chunk.
+// sha256sum (coreutils) reading the same file, and with OpenSSL's SHA-256 of it, alternating over
+// pairs on a warm page cache; each pair's inspection time is the median of seven. The goal is an
+// inspection 100 times faster than sha256sum or more. Under load the hashing tools also pay for
+// starting a process, which the inspection does not. Prints bytes read by the inspection: it
+// should be little more than the JSON chunk.
+//   bench_glb_inspection [pairs (default 5)]
 #include <cstdio>
 #include <fstream>
 
@@ -10,7 +13,8 @@
 #include "support/glb_builder.h"
 #include "support/scratch_dir.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const int pairs = bench::pairs_arg(argc, argv);
   using namespace kestu::commands;
   kestu::testing::ScratchDir dir;
   const auto path = dir / "big.glb";
@@ -37,22 +41,34 @@ int main() {
   bench::run_tool({"cat", path.string()});  // warm the page cache for both contenders
   const auto before = bench::io_counters();
   CustomGlbInspection inspection;
-  constexpr int kInspections = 21;
-  const double inspect_seconds =
-      bench::median_seconds(kInspections, [&] { inspection = inspect_glb_file(path).value(); });
+  int inspections = 0;
+  const auto values = bench::run_pairs(
+      pairs,
+      {{"inspection",
+        [&] {
+          inspections += 7;
+          return bench::median_seconds(7, [&] { inspection = inspect_glb_file(path).value(); });
+        }},
+       {"sha256sum",
+        [&] { return bench::seconds_of([&] {
+                bench::run_tool({"sha256sum", path.string()});
+              }); }},
+       {"openssl", [&] {
+          return bench::seconds_of([&] {
+            bench::run_tool({"openssl", "dgst", "-sha256", path.string()});
+          });
+        }}});
   const double read_per_run =
-      static_cast<double>(bench::io_counters().read_bytes - before.read_bytes) / kInspections;
-  const double sha_seconds = bench::median_seconds(5, [&] {
-    bench::run_tool({"sha256sum", path.string()});
-  });
-
+      static_cast<double>(bench::io_counters().read_bytes - before.read_bytes) / inspections;
+  const double inspect_seconds = values.median_of(0);
   std::printf("file: %llu bytes, JSON chunk %zu bytes, classification %s\n",
               static_cast<unsigned long long>(target), json_text.size(),
               std::string(glb_classification_name(inspection.classification)).c_str());
   std::printf("inspection: %.2f ms, %.0f bytes read (%.3f%% of the file)\n", inspect_seconds * 1e3,
               read_per_run, 100.0 * read_per_run / double(target));
-  std::printf("sha256sum:  %.2f ms\n", sha_seconds * 1e3);
-  std::printf("ratio inspection / sha256sum: %.4f (%.0f times faster)\n",
-              inspect_seconds / sha_seconds, sha_seconds / inspect_seconds);
+  std::printf("sha256sum:  %.2f ms, openssl: %.2f ms (medians)\n", values.median_of(1) * 1e3,
+              values.median_of(2) * 1e3);
+  bench::print_ratio_summary("ratio inspection / sha256sum", values.ratio(0, 1), 0.01);
+  bench::print_ratio_summary("ratio inspection / openssl", values.ratio(0, 2));
   return 0;
 }

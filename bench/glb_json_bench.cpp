@@ -2,7 +2,9 @@
 // nodes, each an object with nested values) and compares each with a plain parse of the same
 // text by the JSON library (nlohmann::json::parse, result dropped), measured in the same run.
 // The inspection reads the chunk, parses it with the depth and key guards and walks the
-// document; the goal is at most 1.5 times the plain parse at every size.
+// document; the goal is at most 1.5 times the plain parse at every size. At each size the two
+// alternate over pairs, each pair's times the medians of a few runs.
+//   bench_glb_json [pairs (default 5)]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -33,29 +35,37 @@ std::string gltf_text(std::size_t target) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   using namespace kestu::commands;
+  const int pairs = bench::pairs_arg(argc, argv);
   kestu::testing::ScratchDir dir;
-  std::printf("%10s %12s %12s %8s\n", "JSON bytes", "inspect ms", "parse ms", "ratio");
   for (const std::size_t target : {100'000u, 1'000'000u, 8'000'000u, 32'000'000u}) {
     const std::string text = gltf_text(target);
     const auto path = dir / ("json-" + std::to_string(target) + ".glb");
     kestu::testing::GlbBuilder().json_text(text).bin("\0\0\0\0").write(path);
-    const int runs = static_cast<int>(std::clamp<std::size_t>(40'000'000 / target, 3, 50));
+    const int runs = static_cast<int>(std::clamp<std::size_t>(8'000'000 / target, 3, 11));
 
     CustomGlbInspection inspection = inspect_glb_file(path).value();  // warms the page cache
     if (inspection.classification != GlbClassification::ready) {
       std::fprintf(stderr, "unexpected inspection of %zu bytes\n", text.size());
       return 1;
     }
-    const double inspect_seconds =
-        bench::best_seconds(runs, [&] { inspection = inspect_glb_file(path).value(); });
-    const double parse_seconds = bench::best_seconds(runs, [&] {
-      const nlohmann::json parsed = nlohmann::json::parse(text);
-      if (parsed.is_discarded()) std::abort();
-    });
-    std::printf("%10zu %12.2f %12.2f %8.2f\n", text.size(), inspect_seconds * 1e3,
-                parse_seconds * 1e3, inspect_seconds / parse_seconds);
+    std::printf("%zu bytes of JSON\n", text.size());
+    const auto values =
+        bench::run_pairs(pairs, {{"inspection",
+                                  [&] {
+                                    return bench::median_seconds(
+                                        runs, [&] { inspection = inspect_glb_file(path).value(); });
+                                  }},
+                                 {"parse", [&] {
+                                    return bench::median_seconds(runs, [&] {
+                                      const nlohmann::json parsed = nlohmann::json::parse(text);
+                                      if (parsed.is_discarded()) std::abort();
+                                    });
+                                  }}});
+    bench::print_ratio_summary(
+        "ratio inspection / parse at " + std::to_string(text.size()) + " bytes", values.ratio(0, 1),
+        1.5);
   }
   return 0;
 }

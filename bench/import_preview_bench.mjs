@@ -7,9 +7,13 @@
 // the model, lets it settle and measures again. The control panel's web process is told from the
 // display window's by keeping the page busy for a moment (the probe's spin) with the display
 // window hidden; the display window is shown again for the measurements. Prints each run with
-// the machine's load, then the medians and their ratio (goal: 1.2 or less).
+// the machine's load, then the medians and, for each run's ratio, its median and range (goal:
+// 1.2 or less). The two spans of a run always come in the same order, the preview opening on
+// the wizard, so a load that changes within a run falls on one side only.
 //   node bench/import_preview_bench.mjs [program (default build/src/vellicor)]
-//   KESTU_BENCH_RUNS (default 5) and KESTU_BENCH_SECONDS (default 10) change the runs and span.
+//   KESTU_BENCH_RUNS (default 5) and KESTU_BENCH_SECONDS (default 10) change the runs and span;
+//   the ratios' summary comes from the build's bench_ratio_summary (KESTU_BUILD_DIR, default
+//   build).
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -90,6 +94,11 @@ const median = (values) => {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 const load = () => fs.readFileSync("/proc/loadavg", "utf8").split(" ").slice(0, 3).join(" ");
+const summary = path.join(
+  process.env.KESTU_BUILD_DIR ?? path.join(import.meta.dirname, "../build"),
+  "bench/bench_ratio_summary",
+);
+assert(fs.existsSync(summary), `missing ${summary}: build first (scripts/build)`);
 
 journey(
   "import preview benchmark",
@@ -106,13 +115,14 @@ journey(
       const panel = await panelWebProcess(desk, app);
       await chooseInWizard(desk, glb);
       await sleep(settleMs);
+      const loadOfRun = fs.readFileSync("/proc/loadavg", "utf8").split(" ")[0];
       const loadBefore = load();
       const inspection = await coresOver(panel);
       await openPreview(desk);
       await sleep(settleMs);
       const loadPreview = load();
       const preview = await coresOver(panel);
-      results.push({ inspection, preview });
+      results.push({ inspection, preview, load: loadOfRun });
       console.log(
         `run ${i}: wizard before the preview ${inspection.toFixed(3)} cores (load ${loadBefore}), ` +
           `preview open ${preview.toFixed(3)} cores (load ${loadPreview})`,
@@ -124,8 +134,11 @@ journey(
     console.log(
       `control panel web process over ${seconds} s (median of ${runs}): ` +
         `preview open ${open.toFixed(3)} cores, before the preview ${before.toFixed(3)} cores, ` +
-        `ratio ${(open / before).toFixed(2)} (goal 1.2 or less)`,
+        `ratio of the medians ${(open / before).toFixed(2)}`,
     );
+    const lines = results.map((r) => `${r.load} ${r.preview / r.inspection}\n`).join("");
+    const label = "ratio of the preview open to the wizard before it";
+    process.stdout.write(await run(summary, [label, "1.2"], undefined, { input: lines }));
   },
   { timeout: 900000 },
 );

@@ -1,7 +1,11 @@
 // Downloads a 100 MiB model from the loopback TLS server through the download core (streamed to
 // disk, hashed, size-checked, flushed and renamed) and compares the time with two references
-// fetching the same address from the same server: the curl command line alone, and the same work
-// as ours done by tools: curl into a temporary file, sha256sum of it, sync of it, mv into place.
+// fetching the same address from the same server: the curl command line alone; the long-standing
+// reference, curl into a temporary file, sha256sum (coreutils) of it, sync of it, mv into place;
+// and the same work with the hash OpenSSL's, the fair figure. The contenders alternate over
+// pairs. Load disturbs the sides differently: the tools' side starts up to four processes a run,
+// which a busy machine delays, while the download runs on threads of this process.
+//   bench_model_download [pairs (default 5)]
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,8 +17,9 @@
 #include "support/loopback_asset_host.h"
 #include "support/temp_app.h"
 
-int main() {
+int main(int argc, char** argv) {
   using namespace kestu;
+  const int pairs = bench::pairs_arg(argc, argv);
   testing::LoopbackAssetHost host;
 
   constexpr size_t kBytes = 100u << 20;
@@ -29,7 +34,7 @@ int main() {
   const commands::DownloadRequest request{"kestu1", url, "1.0", digest, kBytes};
 
   size_t progress_messages = 0;
-  const double ours = bench::best_seconds(3, [&] {
+  const auto download = [&] {
     progress_messages = 0;
     auto installed = commands::download_model(
         app, request, [&](double) { ++progress_messages; }, {}, &host.hooks());
@@ -37,7 +42,7 @@ int main() {
       std::fprintf(stderr, "download failed: %s\n", installed.error().c_str());
       std::exit(1);
     }
-  });
+  };
 
   const auto ca_file = app.root() / "ca.pem";
   std::ofstream(ca_file) << host.ca_pem();
@@ -48,21 +53,36 @@ int main() {
                      "--resolve", host.hooks().resolve.front(), "--output", temporary.string(),
                      url});
   };
-  const double curl = bench::best_seconds(3, fetch);
-  const double same_work = bench::best_seconds(3, [&] {
-    fetch();
-    bench::run_tool({"sha256sum", temporary.string()});
-    bench::run_tool({"sync", temporary.string()});
-    bench::run_tool({"mv", temporary.string(), installed.string()});
-  });
+  // curl, a hash by `hasher`, a flush of the file alone, the move into place.
+  const auto tools = [&](std::vector<std::string> hasher) {
+    return [&, hasher] {
+      return bench::seconds_of([&] {
+        fetch();
+        std::vector<std::string> hash = hasher;
+        hash.push_back(temporary.string());
+        bench::run_tool(hash);
+        bench::run_tool({"sync", temporary.string()});
+        bench::run_tool({"mv", temporary.string(), installed.string()});
+      });
+    };
+  };
+  const auto values =
+      bench::run_pairs(pairs, {{"download", [&] { return bench::seconds_of(download); }},
+                               {"curl", [&] { return bench::seconds_of(fetch); }},
+                               {"curl+sha256sum+sync+mv", tools({"sha256sum"})},
+                               {"curl+openssl+sync+mv", tools({"openssl", "dgst", "-sha256"})}});
 
   const double mib = static_cast<double>(kBytes) / (1 << 20);
-  std::printf("model download: %.1f ms (%.0f MiB/s), %zu progress messages\n", ours * 1e3,
-              mib / ours, progress_messages);
-  std::printf("curl alone: %.1f ms (%.0f MiB/s)\n", curl * 1e3, mib / curl);
-  std::printf("curl + sha256sum + sync + mv: %.1f ms (%.0f MiB/s)\n", same_work * 1e3,
-              mib / same_work);
-  std::printf("ratio download / (curl + sha256sum + sync + mv): %.3f\n", ours / same_work);
-  std::printf("ratio download / curl alone: %.3f\n", ours / curl);
+  const char* names[] = {"model download", "curl alone", "curl + sha256sum + sync + mv",
+                         "curl + openssl + sync + mv"};
+  for (std::size_t i = 0; i < 4; ++i) {
+    std::printf("%s: median %.1f ms (%.0f MiB/s)\n", names[i], values.median_of(i) * 1e3,
+                mib / values.median_of(i));
+  }
+  std::printf("progress messages of the last download: %zu\n", progress_messages);
+  bench::print_ratio_summary("ratio download / (curl + openssl + sync + mv), same work",
+                             values.ratio(0, 3));
+  bench::print_ratio_summary("ratio download / (curl + sha256sum + sync + mv)", values.ratio(0, 2));
+  bench::print_ratio_summary("ratio download / curl alone", values.ratio(0, 1));
   return 0;
 }
