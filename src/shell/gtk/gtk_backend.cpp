@@ -37,7 +37,6 @@ class GtkBackend final : public Backend {
  public:
   explicit GtkBackend(GtkBackendOptions options) : options_(std::move(options)) {
     gtk::mark_main_thread();
-    gtk::prepare_web_process_environment();
     options_.web_data_dir = or_default(options_.web_data_dir, g_get_user_data_dir(),
                                        options_.application_id, "webview");
     options_.web_cache_dir = or_default(options_.web_cache_dir, g_get_user_cache_dir(),

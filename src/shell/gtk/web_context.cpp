@@ -5,9 +5,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
-#include <string_view>
-#include <utility>
 
 #include "shell/gtk/file_slice_stream.h"
 
@@ -77,32 +74,6 @@ bool has_header(const AssetResponse& response, std::string_view name) {
 }
 
 }  // namespace
-
-std::string web_process_malloc_tunables(const char* inherited) {
-  static constexpr std::pair<std::string_view, std::string_view> kSettings[] = {
-      {"glibc.malloc.mmap_threshold", "131072"},
-      {"glibc.malloc.trim_threshold", "131072"},
-  };
-  std::string value = inherited != nullptr ? inherited : "";
-  for (const auto& [key, setting] : kSettings) {
-    bool already = false;
-    for (std::size_t at = 0; at <= value.size();) {
-      const std::size_t end = std::min(value.find(':', at), value.size());
-      const std::string_view entry = std::string_view(value).substr(at, end - at);
-      if (entry.substr(0, entry.find('=')) == key) already = true;
-      at = end + 1;
-    }
-    if (already) continue;
-    if (!value.empty()) value += ':';
-    value.append(key).append("=").append(setting);
-  }
-  return value;
-}
-
-void prepare_web_process_environment() {
-  const std::string tunables = web_process_malloc_tunables(g_getenv("GLIBC_TUNABLES"));
-  g_setenv("GLIBC_TUNABLES", tunables.c_str(), TRUE);
-}
 
 WebContext::WebContext(const std::filesystem::path& data_dir,
                        const std::filesystem::path& cache_dir, bool console_to_stdout) {

@@ -14,18 +14,6 @@ inline constexpr const char* kAppScheme = "kestu";
 inline constexpr const char* kAssetScheme = "asset";
 inline constexpr const char* kSchemeHost = "localhost";
 
-// The allocator settings the web processes start with: the value of GLIBC_TUNABLES given the
-// one this process was started with (null when unset). Large blocks are mapped apart and the
-// heap's free top is given back early, so the buffers a page frees while it starts (drawing
-// buffers, decoded data) do not stay resident for the life of the process; a setting already
-// inherited for the same key is kept.
-std::string web_process_malloc_tunables(const char* inherited);
-
-// Puts those settings into this process's environment, which every web process WebKit starts
-// inherits (this process's own allocator has read its settings already). Call before threads
-// that read the environment run.
-void prepare_web_process_environment();
-
 class WebContext {
  public:
   WebContext(const std::filesystem::path& data_dir, const std::filesystem::path& cache_dir,
