@@ -20,7 +20,10 @@ export const windowManagers = {
   // Keeps every window where it is (tests/desktop/still-wm); a journey names it as an option.
   still: [
     process.env.KESTU_STILL_WM ??
-      path.resolve(path.dirname(process.argv[2] ?? "build/src/vellicor"), "../tests/kestu_still_wm"),
+      path.resolve(
+        path.dirname(process.argv[2] ?? "build/src/vellicor"),
+        "../tests/kestu_still_wm",
+      ),
   ],
 };
 export const windowManager = process.argv[3] ?? "openbox";
@@ -30,9 +33,11 @@ export const windowManager = process.argv[3] ?? "openbox";
  * work folder. Its environment (env) is what every program on it runs with.
  */
 export class Display {
-  constructor(work, { monitors, tray, windowManager: wmName = windowManager } = {}) {
+  constructor(work, { monitors, tray, screen: size, windowManager: wmName = windowManager } = {}) {
     this.work = work;
     this.monitors = monitors;
+    /** The one screen's size in physical pixels (a size given in logical pixels, scaled). */
+    this.size = size ? { width: size.width * scale, height: size.height * scale } : screen;
     this.tray = tray;
     this.wmName = wmName;
     /** The session's scale factor (GDK_SCALE): physical pixels per logical one. */
@@ -96,8 +101,7 @@ export class Display {
     this.keep(spawn("xcompmgr", [], { env: this.env, stdio: "ignore" }));
     // xcompmgr takes the compositing selection right after it creates its own small window.
     await waitFor(
-      async () =>
-        (await run("xwininfo", ["-root", "-children"], this.env)).includes('"xcompmgr"'),
+      async () => (await run("xwininfo", ["-root", "-children"], this.env)).includes('"xcompmgr"'),
       "the compositor",
     );
     if (this.tray) await this.startTray();
@@ -117,15 +121,17 @@ export class Display {
     const server = this.monitors
       ? spawn(
           "Xvnc",
-          ["-displayfd", "3", "-geometry", `${screen.width}x${screen.height}`, "-depth", "24"]
+          ["-displayfd", "3", "-geometry", `${this.size.width}x${this.size.height}`, "-depth", "24"]
             .concat(["-SecurityTypes", "None", "-rfbport", "-1", "-rfbunixpath", vncSocket])
             .concat(["-nolisten", "tcp"]),
           { stdio },
         )
       : spawn(
           "Xvfb",
-          ["-displayfd", "3", "-screen", "0", `${screen.width}x${screen.height}x24`]
-            .concat(["-nolisten", "tcp"]),
+          ["-displayfd", "3", "-screen", "0", `${this.size.width}x${this.size.height}x24`].concat([
+            "-nolisten",
+            "tcp",
+          ]),
           { stdio },
         );
     fs.closeSync(serverLog);
@@ -169,8 +175,12 @@ export class Display {
     this.keep(
       spawn(
         "trayer",
-        ["--edge", "top", "--align", "right", "--widthtype", "request", "--height", "32"]
-          .concat(["--SetDockType", "true", "--transparent", "false"]),
+        ["--edge", "top", "--align", "right", "--widthtype", "request", "--height", "32"].concat([
+          "--SetDockType",
+          "true",
+          "--transparent",
+          "false",
+        ]),
         { env: this.env, stdio: "ignore" },
       ),
     );
@@ -202,7 +212,7 @@ export class Display {
 
   /** The screen's size in pixels: one monitor's, or the layout of several. */
   get screenSize() {
-    if (!this.monitors) return screen;
+    if (!this.monitors) return this.size;
     return {
       width: Math.max(...this.monitors.map((m) => m.x + m.width)),
       height: Math.max(...this.monitors.map((m) => m.y + m.height)),

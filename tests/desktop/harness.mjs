@@ -24,7 +24,8 @@
 // desk.waitForDialog(what) and desk.answerFileDialog(id, keys, path) (GTK dialogs, real keys).
 // journey(name, body, {monitors: [{x, y, width, height}, ...]}) runs on several monitors (Xvnc);
 // {tray: true} adds a system tray (trayer) with the application's icon (desk.trayWindow(),
-// desk.menus()); {windowManager: "still"} runs the journey under a window manager that keeps every
+// desk.menus()); {screen: {width, height}} sizes the one screen in logical pixels (1920 x 1080
+// when not given); {windowManager: "still"} runs the journey under a window manager that keeps every
 // window where it is. With GDK_SCALE=2 in the environment the screen is twice the size and
 // desk.scale is 2 (geometry is physical pixels).
 //
@@ -65,13 +66,13 @@ export class Desktop extends withGestures(withDialogs(withApplication(Display)))
 export function journey(
   name,
   body,
-  { timeout = 240000, monitors, tray, windowManager: wm = windowManager } = {},
+  { timeout = 240000, monitors, tray, screen, windowManager: wm = windowManager } = {},
 ) {
   assert(wm in windowManagers, `no window manager "${wm}"`);
   if (wm !== "openbox") name += ` (${wm})`;
   if (scale !== 1) name += ` at scale ${scale}`;
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "vellicor-desktop-"));
-  const desk = new Desktop(work, { monitors, tray, windowManager: wm });
+  const desk = new Desktop(work, { monitors, tray, screen, windowManager: wm });
   const guard = setTimeout(() => {
     console.error(`${name}: FAILED: no end after ${timeout / 1000} s; kept ${work}`);
     desk.close().finally(() => process.exit(1));
@@ -97,7 +98,13 @@ export function journey(
     clearTimeout(guard);
     // The web processes may still be finishing their last writes there.
     try {
-      if (passed) fs.rmSync(work, { recursive: true, force: true, maxRetries: 10, retryDelay: 300 });
+      if (passed)
+        fs.rmSync(work, {
+          recursive: true,
+          force: true,
+          maxRetries: 10,
+          retryDelay: 300,
+        });
     } catch (error) {
       console.log(`left ${work}: ${error.message}`);
     }

@@ -26,11 +26,7 @@ function waitForOpenTab(desk, name, what) {
 journey("the first click on a tab after start-up opens it", async (desk) => {
   let app = await desk.launch();
   await desk.clickText("main", "Library", { selector: "nav button" });
-  await waitForOpenTab(
-    desk,
-    "Library",
-    "the library opened by the first click, at once",
-  );
+  await waitForOpenTab(desk, "Library", "the library opened by the first click, at once");
   await desk.quit(app);
 
   app = await desk.launch();
@@ -49,24 +45,15 @@ journey("the first click on a tab after start-up opens it", async (desk) => {
   await desk.quit(app);
 
   app = await desk.launch();
-  const pet = await desk.settledGeometry(
-    "pet",
-    (g) => g.visible,
-    "the display window shown",
-  );
+  const pet = await desk.settledGeometry("pet", (g) => g.visible, "the display window shown");
   await waitForFigure(desk, pet);
   // Pressed in the window's empty top-left corner, which drags the window.
-  const asked =
-    (await desk.state("pet")).sent["plugin:window|start_dragging"] ?? 0;
+  const asked = (await desk.state("pet")).sent["plugin:window|start_dragging"] ?? 0;
   await flick(desk, pet.x + 14, pet.y + 14, 30 * desk.scale, 20 * desk.scale);
   await desk.waitForSent("pet", "plugin:window|start_dragging", asked + 1);
   await waitForReleases(desk, "the flick");
   await desk.clickText("main", "Settings", { selector: "nav button" });
-  await waitForOpenTab(
-    desk,
-    "Settings",
-    "the settings opened by the first click after a flick",
-  );
+  await waitForOpenTab(desk, "Settings", "the settings opened by the first click after a flick");
   await desk.quit(app);
 
   // Display mode: the panel, its page started while it was hidden, opened from the display window.
@@ -74,10 +61,6 @@ journey("the first click on a tab after start-up opens it", async (desk) => {
   await desk.waitForStage();
   await desk.invoke("pet", "show_main_window");
   await desk.clickText("main", "Library", { selector: "nav button" });
-  await waitForOpenTab(
-    desk,
-    "Library",
-    "the library opened by the first click in display mode",
-  );
+  await waitForOpenTab(desk, "Library", "the library opened by the first click in display mode");
   await desk.quit(app);
 });
