@@ -88,8 +88,10 @@
   const hold = async ({ url, ms }) => {
     const response = await fetch(url);
     const reader = response.body.getReader();
+    // Held by the same clock that reports the span: the page's performance clock is coarsened and
+    // may end a spin a millisecond short of the wall clock's reading.
     const from = Date.now();
-    spin(ms);
+    while (Date.now() < from + ms);
     const until = Date.now();
     let bytes = 0;
     for (;;) {
