@@ -10,6 +10,7 @@ export {
   persistSettings,
   readLocalSettingsCopy,
   readPersistedSettings,
+  readSettingsFile,
   settingsStorageKey,
 } from "./settings/persist";
 export { sanitizeSettings, type SettingsRanges } from "./settings/sanitizeSettings";

@@ -102,7 +102,11 @@ describe("boot loads", () => {
       if (cmd === "plugin:event|listen") return { err: `Command ${cmd} not allowed by ACL` };
       return { ok: null };
     };
-    const { context, log } = await harness.open("/pet", { label: "pet", answer });
+    // With a local copy of the settings the early figure load does not read the settings file,
+    // so every read seen here is the boot's own.
+    const prepare = (page) =>
+      page.addInitScript(() => window.localStorage.setItem("kestu_pet_settings", "{}"));
+    const { context, log } = await harness.open("/pet", { label: "pet", answer, prepare });
     try {
       // The list is released as soon as it is asked for: the settings poll's own first read comes
       // a second after mounting, and only the boot's read may follow the list's answer here.

@@ -5,9 +5,13 @@ import { installFakeBridge, removeFakeBridge } from "@/shell/testBridge";
 import { settingsStorageKey } from "@/state/settingsPersistence";
 
 const preloaded: string[] = [];
+const dropped = vi.fn();
+let stageAsks = () => {};
+const stageAsked = new Promise<void>((resolve) => (stageAsks = resolve));
 vi.mock("./gltfLoading", () => ({
   prefetchGltf: (url: string) => preloaded.push(url),
-  dropUnclaimedGltfs: () => {},
+  dropUnclaimedGltfs: () => dropped(),
+  whenFirstGltfRequested: () => stageAsked,
 }));
 
 const { prefetchDisplayedFigure, takePrefetchedAddress } = await import("./figurePrefetch");
@@ -31,8 +35,8 @@ describe("prefetchDisplayedFigure", () => {
   // stage's own lookup of the figure (kind, id) that must find the answer.
   it.each([
     [
-      "no saved settings: the default figure",
-      null,
+      "an empty local copy: the default figure",
+      {},
       "get_bundled_model_path",
       { petId: "zibbo-02" },
       "bundled",
@@ -67,7 +71,7 @@ describe("prefetchDisplayedFigure", () => {
     saveLocalCopy(settings);
     const postMessage = installFakeBridge(() => JSON.stringify(path));
     await prefetchDisplayedFigure(new Promise(() => {}));
-    // The settings file is left to the boot's own load.
+    // With a local copy the settings file is left to the boot's own load.
     expect(postMessage.mock.calls.map(([m]) => [m.cmd, m.args])).toEqual([[command, args]]);
     expect(preloaded).toEqual([convertFileSrc(path)]);
 
@@ -88,5 +92,50 @@ describe("prefetchDisplayedFigure", () => {
       await prefetchDisplayedFigure(new Promise(() => {}));
     }
     expect(preloaded).toEqual([]);
+  });
+
+  // A page whose settings live only in the file (local storage cleared, or never written there)
+  // finds its figure there, or the default one when there is no file either.
+  it.each([
+    [
+      "the file's custom figure",
+      { currentPet: { id: customId, sourceKind: "custom" } },
+      "get_custom_model_path",
+      { id: customId },
+    ],
+    ["no file: the default figure", null, "get_bundled_model_path", { petId: "zibbo-02" }],
+  ] as const)(
+    "without a local copy, reads the settings file: %s",
+    async (_, file, command, args) => {
+      const path = "/data/models/figure/model.glb";
+      const postMessage = installFakeBridge((m) =>
+        JSON.stringify(m.cmd === "load_app_settings" ? file : path),
+      );
+      await prefetchDisplayedFigure(new Promise(() => {}));
+      expect(postMessage.mock.calls.map(([m]) => [m.cmd, m.args])).toEqual([
+        ["load_app_settings", {}],
+        [command, args],
+      ]);
+      expect(preloaded).toEqual([convertFileSrc(path)]);
+    },
+  );
+
+  it("drops an unclaimed load only a while after the stage first asks for a figure", async () => {
+    vi.useFakeTimers();
+    try {
+      saveLocalCopy({ currentPet: { id: "vorrith-01" } });
+      installFakeBridge(() => JSON.stringify("/data/models/figure/model.glb"));
+      await prefetchDisplayedFigure(Promise.resolve());
+      // The boot's loads have settled, but a busy machine has not mounted the stage yet.
+      await vi.advanceTimersByTimeAsync(60_000);
+      expect(dropped).not.toHaveBeenCalled();
+      stageAsks();
+      await vi.advanceTimersByTimeAsync(4_000);
+      expect(dropped).not.toHaveBeenCalled();
+      await vi.advanceTimersByTimeAsync(2_000);
+      expect(dropped).toHaveBeenCalledTimes(1);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });

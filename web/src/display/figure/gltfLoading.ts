@@ -7,8 +7,11 @@ export const dracoDecoderPath = "/draco/";
 const failedAddresses = new Set<string>();
 // Addresses loaded ahead of their figure that no figure has used yet.
 const unclaimedAddresses = new Set<string>();
+let markFirstRequest = () => {};
+const firstRequest = new Promise<void>((resolve) => (markFirstRequest = resolve));
 
 export function useFigureGltf(url: string) {
+  markFirstRequest();
   unclaimedAddresses.delete(url);
   try {
     return useGLTF(url, dracoDecoderPath, true);
@@ -34,6 +37,11 @@ export function forgetGltf(url: string): void {
 /** Forgets every failed load, so that a retry really fetches the files again. */
 export function forgetFailedGltfs(): void {
   for (const url of [...failedAddresses]) forgetGltf(url);
+}
+
+/** Settles once this page has first asked for a file to show. */
+export function whenFirstGltfRequested(): Promise<void> {
+  return firstRequest;
 }
 
 /** Drops the files loaded ahead that no figure has used. */
