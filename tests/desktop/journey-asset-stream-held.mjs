@@ -8,8 +8,8 @@ import { journey } from "./harness.mjs";
 import { assert, note, sleep, waitFor } from "./support.mjs";
 
 const MiB = 1 << 20;
-const fileBytes = 64 * MiB;
-const heldLimit = 24 * MiB; // what the host may read for a page that takes nothing
+const fileBytes = 128 * MiB;
+const heldLimit = 48 * MiB; // what the host may read for a page that takes nothing
 const holdMs = 8000;
 
 const hostReads = (pid) =>

@@ -15,12 +15,13 @@ namespace {
 AssetResponse not_found() { return plain_response(404, "Not Found"); }
 
 // How far a file's stream may run ahead of the last chunk the page is known to have taken, and
-// how often it asks. The window is a fraction of a second of the page's reading, so a page that
-// answers a frame or two late never holds the stream, while one that stops reading has at most
-// that much queued for it; half a MiB between pings is a few hundred round trips for a 200 MiB
-// figure.
-constexpr std::uint64_t kPacingWindow = 8 * 1024 * 1024;
-constexpr std::uint64_t kPingEvery = 512 * 1024;
+// how often it asks. The window is a few seconds of the reading of a page on a busy machine
+// (about 12 MiB/s at a load of 40, where its answers come late), so the stream is held only by a
+// page that has really stopped reading, which then has at most that much queued for it; an 8 MiB
+// window held a large figure's transfer behind such late answers. A MiB between pings is two
+// hundred round trips for a 200 MiB figure.
+constexpr std::uint64_t kPacingWindow = 32 * 1024 * 1024;
+constexpr std::uint64_t kPingEvery = 1024 * 1024;
 
 // The web view held without keeping it alive: a transfer must not outlive its window for it.
 class WeakView {
