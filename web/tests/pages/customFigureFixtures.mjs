@@ -52,3 +52,30 @@ export function solidPng(width, height, [r, g, b]) {
     chunk("IEND", Buffer.alloc(0)),
   ]);
 }
+
+/**
+ * The same GLB with its JSON chunk padded with zero bytes instead of spaces, as some exporters
+ * write it: at least one zero, the chunk still a multiple of 4 bytes long.
+ */
+export function zeroPaddedGlb(glb) {
+  const jsonLength = glb.readUInt32LE(12);
+  assertJsonChunk(glb);
+  const json = glb
+    .subarray(20, 20 + jsonLength)
+    .toString("utf8")
+    .trimEnd();
+  const body = Buffer.from(json, "utf8");
+  const padded = Buffer.concat([body, Buffer.alloc(4 - (body.length % 4))]);
+  const rest = glb.subarray(20 + jsonLength);
+  const out = Buffer.concat([Buffer.alloc(20), padded, rest]);
+  glb.copy(out, 0, 0, 12);
+  out.writeUInt32LE(out.length, 8);
+  out.writeUInt32LE(padded.length, 12);
+  out.write("JSON", 16, "ascii");
+  return out;
+}
+
+function assertJsonChunk(glb) {
+  if (glb.toString("ascii", 0, 4) !== "glTF" || glb.toString("ascii", 16, 20) !== "JSON")
+    throw new Error("not a GLB whose first chunk is JSON");
+}

@@ -3,14 +3,14 @@
 // against a scripted host, then against the native test host when one is built.
 import assert from "node:assert/strict";
 import { existsSync } from "node:fs";
-import { mkdtemp, readdir, rm, writeFile } from "node:fs/promises";
+import { mkdir, mkdtemp, readdir, rm, writeFile } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
 import { after, before, describe } from "node:test";
 import { Harness, test, webDir } from "./harness.mjs";
 import { NativeHost } from "./nativeHost.mjs";
 import { serveLocalFiles } from "./displayHost.mjs";
-import { robotGlb, solidPng } from "./customFigureFixtures.mjs";
+import { robotGlb, solidPng, zeroPaddedGlb } from "./customFigureFixtures.mjs";
 
 const robotId = "user-00000000-0000-4000-8000-00000000000a";
 const dragonId = "user-00000000-0000-4000-8000-00000000000b";
@@ -38,6 +38,7 @@ let origin;
 let files;
 let glbPath;
 let glbBytes;
+let zeroPaddedPath;
 let thumbnailPath;
 before(async () => {
   harness = await Harness.start();
@@ -46,6 +47,10 @@ before(async () => {
   glbBytes = await robotGlb();
   glbPath = path.join(files, "Tin Robot.glb");
   await writeFile(glbPath, glbBytes);
+  // The same figure under the same name, its JSON chunk padded with zero bytes.
+  await mkdir(path.join(files, "zero-padded"));
+  zeroPaddedPath = path.join(files, "zero-padded", "Tin Robot.glb");
+  await writeFile(zeroPaddedPath, zeroPaddedGlb(glbBytes));
   thumbnailPath = path.join(files, "thumbnail.png");
   await writeFile(thumbnailPath, solidPng(16, 16, [200, 90, 60]));
 });
@@ -55,7 +60,7 @@ after(async () => {
 });
 
 /** A host that keeps the figure list in memory and answers the wizard's commands. */
-function scriptedHost() {
+function scriptedHost(sourcePath = glbPath) {
   const state = {
     figures: [
       record(robotId, {
@@ -98,13 +103,13 @@ function scriptedHost() {
     list_custom_figures: () => state.figures,
     get_custom_thumbnail_path: ({ id }) =>
       state.figures.find((f) => f.id === id)?.thumbnailFile ? thumbnailPath : null,
-    "plugin:dialog|open": () => glbPath,
+    "plugin:dialog|open": () => sourcePath,
     inspect_custom_model_source: () => inspection,
     import_custom_model: () => ({
       operationId: "5b2c3f0e-7d8a-4c1b-9e2f-0a1b2c3d4e5f",
       proposedId: newId,
       sourceFileName: "Tin Robot.glb",
-      stagingModelPath: glbPath,
+      stagingModelPath: sourcePath,
       sha256: "c".repeat(64),
       inspection,
       suggestedName: null,
@@ -172,13 +177,13 @@ async function opaquePixels(page, bytes) {
 }
 
 /** Runs the wizard from the page's button to the done panel; answers the saved record's name. */
-async function importThroughWizard(page, log) {
+async function importThroughWizard(page, log, sourcePath = glbPath) {
   await page.getByRole("button", { name: "Import Figure" }).click();
   const wizard = page.getByRole("dialog");
   await wizard.getByRole("heading", { name: "Import a Custom 3D Figure" }).waitFor();
   await wizard.getByRole("button", { name: "Choose GLB File" }).click();
   await wizard.getByText("Ready", { exact: true }).waitFor();
-  assert.ok(await wizard.getByText(glbPath).isVisible());
+  assert.ok(await wizard.getByText(sourcePath).isVisible());
   await wizard.getByRole("button", { name: "Copy and Preview" }).click();
   await wizard.locator("canvas").waitFor({ timeout: 20000 });
   await wizard
@@ -266,6 +271,21 @@ describe("custom figures page with a scripted host", () => {
       assert.ok(await card(page, newId).getByText("Made from boxes").isVisible());
       assert.ok(state.thumbnail.length > 100);
       assert.equal(log.calls("cancel_custom_model_import").length, 0);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("previews and saves a GLB whose JSON chunk is padded with zero bytes", async () => {
+    const { answer } = scriptedHost(zeroPaddedPath);
+    const { page, context, log } = await openPage(answer);
+    try {
+      await cards(page).nth(1).waitFor();
+      assert.equal(await importThroughWizard(page, log, zeroPaddedPath), "Tin Robot");
+      assert.deepEqual(
+        log.console.filter((m) => m.type === "pageerror" || /non-whitespace/.test(m.text)),
+        [],
+      );
     } finally {
       await context.close();
     }

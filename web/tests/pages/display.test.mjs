@@ -2,11 +2,12 @@
 // the context menu, and the showcase of the six shipped figures.
 import assert from "node:assert/strict";
 import { existsSync } from "node:fs";
-import { mkdtemp, rm } from "node:fs/promises";
+import { mkdtemp, rm, writeFile } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
 import { after, before, describe } from "node:test";
 import { writeCompressedModels } from "./compressedModels.mjs";
+import { robotGlb, zeroPaddedGlb } from "./customFigureFixtures.mjs";
 import {
   alphaGrid,
   displayAnswers,
@@ -217,6 +218,35 @@ describe(
     }
   },
 );
+
+describe("a figure whose JSON chunk is padded with zero bytes", () => {
+  let dir;
+  before(async () => {
+    dir = await mkdtemp(path.join(os.tmpdir(), "kestu-zero-padded-"));
+  });
+  after(async () => {
+    if (dir) await rm(dir, { recursive: true, force: true });
+  });
+
+  test("is drawn", async () => {
+    const model = path.join(dir, "model.glb");
+    const glb = zeroPaddedGlb(await robotGlb());
+    assert.equal(glb[glb.readUInt32LE(12) + 19], 0, "the JSON chunk ends in a zero byte");
+    await writeFile(model, glb);
+    const { page, context, log } = await openDisplay({ models: { "zibbo-02": model } });
+    try {
+      await figuresDrawn(page, ["zibbo-02"]);
+      const middle = opaqueIn(await alphaGrid(page), figureArea);
+      assert.ok(middle > 40, `figure pixels in the middle (${middle})`);
+      assert.deepEqual(
+        log.console.filter((m) => /non-whitespace|Failed to load|pageerror/.test(m.text)),
+        [],
+      );
+    } finally {
+      await context.close();
+    }
+  });
+});
 
 // Without stands, so that only the figures fill the columns.
 const showcaseSettings = (layout) => ({
