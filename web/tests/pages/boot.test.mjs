@@ -52,6 +52,75 @@ describe("window kind", () => {
   });
 });
 
+describe("loading view", () => {
+  // Notes every time the panel's loading text enters the page, however briefly it stays.
+  const watchPanelText = (page) =>
+    page.addInitScript(() => {
+      window.__panelTextSeen = 0;
+      const text = "正在加载控制面板";
+      new MutationObserver((records) => {
+        for (const record of records) {
+          const nodes = record.type === "characterData" ? [record.target] : record.addedNodes;
+          for (const node of nodes) if (node.textContent?.includes(text)) window.__panelTextSeen++;
+        }
+      }).observe(document, { childList: true, subtree: true, characterData: true });
+      const sample = () => {
+        if (document.getElementById("root")?.textContent?.includes(text)) window.__panelTextSeen++;
+        window.requestAnimationFrame(sample);
+      };
+      window.requestAnimationFrame(sample);
+    });
+  // The label is read only when the path does not tell; its first read keeps the page busy.
+  const slowLabel = (page) =>
+    page.addInitScript(() => {
+      let first = true;
+      Object.defineProperty(window, "__KESTU_WINDOW_LABEL__", {
+        configurable: true,
+        get() {
+          const until = performance.now() + (first ? 500 : 0);
+          first = false;
+          while (performance.now() < until);
+          return "pet";
+        },
+      });
+    });
+
+  const cases = [
+    { name: "the display window at /pet", path: "/pet", label: "pet", kind: "pet", seen: false },
+    {
+      name: "a window at / with a slow label pet",
+      path: "/",
+      slow: true,
+      kind: "pet",
+      seen: false,
+    },
+    { name: "the control panel at /main", path: "/main", label: "main", kind: "main", seen: true },
+  ];
+  for (const { name, path: pagePath, label = null, slow = false, kind, seen } of cases) {
+    test(`${name} ${seen ? "shows" : "never shows"} the panel's loading text`, async () => {
+      const { page, context, log } = await harness.open(pagePath, {
+        label,
+        answer: ({ cmd }) => (cmd === "list_custom_figures" ? { ok: [] } : { ok: null }),
+        viewport: { width: 288, height: 360 },
+        prepare: async (p) => {
+          await watchPanelText(p);
+          if (slow) await slowLabel(p);
+        },
+      });
+      try {
+        assert.equal(await settledWindowKind(page), kind);
+        assert.equal((await page.evaluate(() => window.__panelTextSeen)) > 0, seen);
+        assert.deepEqual(
+          log.console.filter((m) => m.type === "pageerror"),
+          [],
+        );
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
+
 describe("control panel error screen", () => {
   let origin;
   before(async () => {
