@@ -9,7 +9,7 @@ import { createHash } from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
 import { promisify } from "node:util";
-import { robotGlb } from "../../web/tests/pages/customFigureFixtures.mjs";
+import { robotGlb, zeroPaddedGlb } from "../../web/tests/pages/customFigureFixtures.mjs";
 import { journey } from "./harness.mjs";
 import { inWizard, robotPixelsIn, saveInWizard } from "./importWizard.mjs";
 import { assert, note, screen, waitFor } from "./support.mjs";
@@ -47,7 +47,10 @@ async function expectProductTitle(desk, dialog, what) {
 journey("import, show, export, delete and re-import a custom figure", async (desk) => {
   const glb = path.join(desk.work, "figures", "Robot.glb");
   fs.mkdirSync(path.dirname(glb));
-  const model = await robotGlb();
+  // Its JSON chunk is padded with zero bytes, as some exporters write it: the preview and the
+  // display window's web engine must load it all the same.
+  const model = zeroPaddedGlb(await robotGlb());
+  assert(model[model.readUInt32LE(12) + 19] === 0, "the JSON chunk ends in a zero byte");
   fs.writeFileSync(glb, model);
 
   await desk.launch();

@@ -58,7 +58,7 @@ describe("loading view", () => {
     page.addInitScript(() => {
       window.__panelTextSeen = 0;
       const text = "正在加载控制面板";
-      new MutationObserver((records) => {
+      new window.MutationObserver((records) => {
         for (const record of records) {
           const nodes = record.type === "characterData" ? [record.target] : record.addedNodes;
           for (const node of nodes) if (node.textContent?.includes(text)) window.__panelTextSeen++;

@@ -86,7 +86,7 @@ describe("spaceOutGlbJsonPadding", () => {
 describe("the figure loader", () => {
   it("parses a GLB whose JSON chunk is padded with zero bytes", async () => {
     prefetchGltf("asset://figure.glb");
-    const extendLoader = preload.mock.calls[0][3] as (loader: GLTFLoader) => void;
+    const extendLoader = preload.mock.calls[0]?.[3] as (loader: GLTFLoader) => void;
     const loader = new GLTFLoader();
     extendLoader(loader);
     extendLoader(loader); // the shared loader is extended for every load

@@ -29,9 +29,12 @@ export function spaceOutGlbJsonPadding(data: ArrayBuffer): boolean {
     const start = offset + chunkHeaderBytes;
     if (start + length > end) break;
     if (type === jsonChunkType) {
-      for (let i = start + length - 1; i >= start && trailingPadding.has(bytes[i]); i--) {
-        if (bytes[i] === 0x00) {
-          bytes[i] = 0x20;
+      const body = bytes.subarray(start, start + length);
+      for (let i = body.length - 1; i >= 0; i--) {
+        const byte = body[i] ?? 0x20;
+        if (!trailingPadding.has(byte)) break;
+        if (byte === 0x00) {
+          body[i] = 0x20;
           changed = true;
         }
       }
