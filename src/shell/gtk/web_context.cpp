@@ -82,9 +82,6 @@ WebContext::WebContext(const std::filesystem::path& data_dir,
       "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr);
   context_ = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);  // the context holds it
-  // Every page is the application's own, loaded once from memory and never navigated: a
-  // browser's caches of decoded resources and of pages left behind only keep memory.
-  webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
   for (const char* scheme : {kAppScheme, kAssetScheme}) {
