@@ -34,9 +34,9 @@ void place_display_window(shell::AppHandle& app, shell::Window& pet) {
 }
 
 // The hidden control panel's page starts once the display window has drawn its figure, or after
-// a short wait: started side by side, the two pages slow each other's start, and in display mode
-// the figure is what the user waits for. The control panel's routines load the page at once
-// whenever the window is shown before that.
+// a wait that only a display window failing to draw runs out: started side by side, the two pages
+// slow each other's start, and in display mode the figure is what the user waits for. The control
+// panel's routines load the page at once whenever the window is shown before that.
 void load_control_panel_page_later(shell::AppHandle& app) {
   const auto load = [&app] {
     if (shell::Window* main = app.window("main")) (void)main->load_page();

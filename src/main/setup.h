@@ -14,7 +14,9 @@ namespace kestu {
 inline constexpr uint32_t kDisplayWindowStartSide = 300;  // logical pixels
 inline constexpr uint32_t kDefaultCornerMargin = 20;      // physical pixels
 // In display mode, the longest the hidden control panel's page waits for the display window's.
-inline constexpr std::chrono::milliseconds kControlPanelPageWait{3000};
+// Only a display window that never draws its figure lets it run out: on a busy machine the
+// figure takes several seconds, and a page started beside it slows it further.
+inline constexpr std::chrono::milliseconds kControlPanelPageWait{15000};
 
 // Near the bottom-right corner of the screen: (W - 300 - 20, H - 300 - 20), at least 0.
 shell::PhysicalPosition default_corner(const shell::Monitor& screen);

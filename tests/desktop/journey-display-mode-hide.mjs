@@ -1,5 +1,5 @@
 // Display mode: the control panel's page starts only once the display window has drawn its figure
-// (or 3 s later). The user hides the display window from the tray before that: it stays hidden
+// (or 15 s later). The user hides the display window from the tray before that: it stays hidden
 // once the control panel's page has started and made its first show, and the tray's show item
 // brings it back.
 import { journey } from "./harness.mjs";
