@@ -13,13 +13,9 @@ journey(
   "the display window after wheel notches and restarts",
   async (desk) => {
     const px = (n) => n * desk.scale;
-    const size = (w, h) => (g) =>
-      g.visible && g.width === px(w) && g.height === px(h);
+    const size = (w, h) => (g) => g.visible && g.width === px(w) && g.height === px(h);
     const samePlace = (a, b) =>
-      a.x === b.x &&
-      a.y === b.y &&
-      a.width === b.width &&
-      a.height === b.height;
+      a.x === b.x && a.y === b.y && a.width === b.width && a.height === b.height;
 
     /** Five notches of the wheel over the window's middle; answers the settled geometry. */
     const notches = async (from, button, [w, h], what) => {
@@ -36,11 +32,7 @@ journey(
       await waitFor(() => {
         const { x, y } = desk.readJson("window_position.json");
         const { singleWindowSize } = desk.readJson("app_settings.json");
-        return (
-          x === was.x &&
-          y === was.y &&
-          Math.abs(singleWindowSize - factor) < 1e-9
-        );
+        return x === was.x && y === was.y && Math.abs(singleWindowSize - factor) < 1e-9;
       }, `the place ${was.x},${was.y} and the factor ${factor} saved`);
       desk.app.child.kill("SIGTERM");
       const code = await desk.app.exited;
@@ -63,22 +55,12 @@ journey(
     await desk.waitForStage();
     await desk.settledGeometry("pet", size(264, 330), "the single view at 1.1");
     // Away from the screen's edges, so that only the centre rule places the window.
-    const start = await desk.dragWindow(
-      "pet",
-      { x: 14, y: 14 },
-      px(-700),
-      px(-350),
-    );
+    const start = await desk.dragWindow("pet", { x: 14, y: 14 }, px(-700), px(-350));
     let first;
     let now = start;
     for (let cycle = 1; cycle <= cycles; cycle++) {
       // Five notches up: 1.1 to 1.35, around the centre.
-      const grown = await notches(
-        now,
-        4,
-        [324, 405],
-        "five notches up: 324 x 405",
-      );
+      const grown = await notches(now, 4, [324, 405], "five notches up: 324 x 405");
       const [[sx, sy], [gx, gy]] = [centre(start), centre(grown)];
       assert(
         Math.abs(sx - gx) <= px(1) && Math.abs(sy - gy) <= px(1),
@@ -92,12 +74,7 @@ journey(
       const big = await restart(grown, 1.35);
 
       // Five notches down: back to 1.1, where the cycle began.
-      const back = await notches(
-        big,
-        5,
-        [264, 330],
-        "five notches down: 264 x 330",
-      );
+      const back = await notches(big, 5, [264, 330], "five notches down: 264 x 330");
       assert(
         samePlace(back, start),
         `cycle ${cycle}: five notches down left the window at ${where(back)}, not at ${where(start)}`,
