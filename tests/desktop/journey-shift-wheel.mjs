@@ -4,9 +4,9 @@
 import { journey } from "./harness.mjs";
 import { assert, waitFor } from "./support.mjs";
 
-async function shiftWheel(desk, button, notches) {
+async function shiftWheel(desk, button, notches, delay = 40) {
   await desk.xdo("keydown", "shift");
-  await desk.xdo("click", "--repeat", notches, "--delay", 40, button);
+  await desk.xdo("click", "--repeat", notches, "--delay", delay, button);
   await desk.xdo("keyup", "shift");
 }
 
@@ -36,6 +36,25 @@ journey("shift+wheel zooms and scales", async (desk) => {
   const first = await distance();
   await shiftWheel(desk, 5, 1);
   await waitFor(async () => (await distance()) > first, "one Shift+wheel notch down zooms out");
+  const one = (await distance()) - first;
+  // Five notches a hand's pace apart, then five sent at once, before the page can draw between
+  // them: each notch counts, however fast they come.
+  for (const [delay, pace] of [
+    [150, "slow"],
+    [0, "fast"],
+  ]) {
+    const from = await distance();
+    await shiftWheel(desk, 5, 5, delay);
+    let seen = from;
+    await waitFor(
+      async () => Math.abs((seen = await distance()) - (from + 5 * one)) < 1e-9,
+      `five ${pace} notches zooming out by ${5 * one} from ${from}`,
+      // Notches that did not count never arrive: only a fault waits this long.
+      { timeout: 120000 },
+    ).catch((error) => {
+      throw new Error(`${error.message}; they zoomed ${(seen - from) / one} notches' worth`);
+    });
+  }
   await shiftWheelTo(desk, 5, distance, 4, "the camera out to 4");
   await shiftWheelTo(desk, 4, distance, 1.5, "the camera in to 1.5");
   const single = await state();

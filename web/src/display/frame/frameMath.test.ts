@@ -1,6 +1,11 @@
 import { describe, expect, it } from "vitest";
-import { windowSize, keepInside, defaultPlace, contextMenuPosition } from "./windowGeometry";
-import { CentreKeeper } from "./centreKeeper";
+import {
+  centredPlace,
+  contextMenuPosition,
+  defaultPlace,
+  keepInside,
+  windowSize,
+} from "./windowGeometry";
 import { hasMoved, isClick, PressTracker } from "./clickClassifier";
 
 describe("window geometry", () => {
@@ -36,31 +41,42 @@ describe("window geometry", () => {
 
   it("keeps the centre when the size changes", () => {
     expect(
-      new CentreKeeper().place(
-        { x: 100, y: 100 },
-        { width: 240, height: 300 },
-        { width: 360, height: 450 },
-      ),
+      centredPlace({ x: 100, y: 100 }, { width: 240, height: 300 }, { width: 360, height: 450 }),
     ).toEqual({ x: 40, y: 25 });
   });
 
-  it("rounds each place from the exact centre, until the window is placed elsewhere", () => {
-    const keeper = new CentreKeeper();
-    // Centre (232, 265); 15 px more height each notch would round the top down by half a pixel.
-    expect(
-      keeper.place({ x: 100, y: 100 }, { width: 264, height: 330 }, { width: 276, height: 345 }),
-    ).toEqual({ x: 94, y: 93 });
-    expect(
-      keeper.place({ x: 94, y: 93 }, { width: 276, height: 345 }, { width: 264, height: 330 }),
-    ).toEqual({ x: 100, y: 100 });
-    // Moved since (a drag): the centre is the window's own again.
-    expect(
-      keeper.place({ x: 10, y: 10 }, { width: 264, height: 330 }, { width: 276, height: 345 }),
-    ).toEqual({ x: 4, y: 3 });
-    keeper.forget();
-    expect(
-      keeper.place({ x: 4, y: 3 }, { width: 276, height: 345 }, { width: 264, height: 330 }),
-    ).toEqual({ x: 10, y: 11 });
+  // Each row: a place, a run of sizes, the scale. Every size is reached from the place the last
+  // one gave, as after a restart, which keeps only the place: back at the first size, the window
+  // is back at the first place, and at any size it is where that size had it before.
+  it.each([
+    [
+      "up and down by notches",
+      { x: 100, y: 100 },
+      [330, 345, 360, 375, 390, 405, 390, 345, 330],
+      1,
+    ],
+    [
+      "five notches at once, three times",
+      { x: 500, y: 393 },
+      [330, 405, 330, 405, 330, 405, 330],
+      1,
+    ],
+    ["odd sizes both ways", { x: 7, y: 9 }, [331, 404, 333, 330, 331], 1],
+    ["five notches at once at scale 2", { x: 1000, y: 600 }, [660, 810, 660, 810, 660], 2],
+    ["odd logical sizes at scale 2", { x: 998, y: 602 }, [690, 750, 630, 690], 2],
+  ] as const)("goes back and forth without creep: %s", (_, at, heights, step) => {
+    const seen = new Map<number, { x: number; y: number }>([[heights[0], at]]);
+    let place: { x: number; y: number } = at;
+    for (let i = 1; i < heights.length; i++) {
+      const [from, to] = [heights[i - 1]!, heights[i]!];
+      place = centredPlace(place, { width: from, height: from }, { width: to, height: to }, step);
+      // The shell places in whole logical pixels: a place it would move is no place to give.
+      expect(Math.abs(place.x % step) + Math.abs(place.y % step)).toBe(0);
+      expect(seen.get(to) ?? place).toEqual(place);
+      seen.set(to, place);
+      // Within one unit of placement of the exact centre.
+      expect(Math.abs(place.y + to / 2 - (at.y + heights[0] / 2))).toBeLessThanOrEqual(step);
+    }
   });
 
   it("keeps the context menu inside the window", () => {

@@ -57,6 +57,8 @@ class LateWindow {
 const shell = vi.hoisted(() => ({
   window: null as unknown,
   saved: [] as { x: number; y: number }[],
+  // What the position file holds at start; by default the place the window starts at.
+  file: null as [number, number] | null,
 }));
 vi.mock("@/shell", async (original) => {
   // The screen is 1920 x 1080 logical pixels at the window's scale.
@@ -76,7 +78,7 @@ vi.mock("@/shell", async (original) => {
     invoke: (cmd: string, args?: { x: number; y: number }) => {
       if (cmd === "save_window_position" && args) shell.saved.push(args);
       return Promise.resolve(
-        cmd === "load_window_position" ? [700 * scale(), 300 * scale()] : null,
+        cmd === "load_window_position" ? (shell.file ?? [700 * scale(), 300 * scale()]) : null,
       );
     },
   };
@@ -86,9 +88,10 @@ const { useWindowPlacement } = await import("./useWindowPlacement");
 beforeEach(() => vi.useFakeTimers());
 afterEach(() => vi.useRealTimers());
 
-function mount(win: LateWindow, mode: EffectiveMode, factor: number) {
+function mount(win: LateWindow, mode: EffectiveMode, factor: number, file?: [number, number]) {
   shell.window = win;
   shell.saved = [];
+  shell.file = file ?? null;
   return renderHook(({ f }) => useWindowPlacement(mode, f, f), { initialProps: { f: factor } });
 }
 
@@ -163,5 +166,55 @@ describe("sizing the display window with the wheel", () => {
     expect(Math.abs(x - cx)).toBeLessThanOrEqual(1);
     expect(Math.abs(y - cy)).toBeLessThanOrEqual(1);
     unmount();
+  });
+});
+
+describe("restarting after wheel notches", () => {
+  // Each row: the scale, the notches of one cycle (in factors from 1.1). A cycle: the notches up,
+  // a restart, the same notches down, a restart; a restart opens the window at the place saved, at
+  // the size the factor gives, as the shell does.
+  it.each([
+    [1, [1.15, 1.2, 1.25, 1.3, 1.35]],
+    [2, [1.15, 1.2, 1.25, 1.3, 1.35]],
+    [1, [1.15]],
+    [2, [1.15, 1.2, 1.25]],
+  ])("opens where it was after every cycle (scale %s, notches %j)", async (scale, up) => {
+    const down = [...up].reverse().slice(1).concat(1.1);
+    const start = async (factor: number, file: [number, number]) => {
+      const win = new LateWindow(40, { scale });
+      const size = { width: Math.round(240 * factor), height: Math.round(300 * factor) };
+      win.frame = {
+        x: file[0],
+        y: file[1],
+        width: size.width * scale,
+        height: size.height * scale,
+      };
+      const mounted = mount(win, "single", factor, file);
+      await vi.advanceTimersByTimeAsync(5000);
+      return { win, ...mounted };
+    };
+    const run = async (from: number, factors: number[], file: [number, number]) => {
+      const { win, rerender, unmount } = await start(from, file);
+      expect([win.frame.x, win.frame.y]).toEqual(file);
+      for (const f of factors) {
+        rerender({ f });
+        await vi.advanceTimersByTimeAsync(150);
+      }
+      await vi.advanceTimersByTimeAsync(5000);
+      const saved = shell.saved.at(-1)!;
+      expect(saved).toEqual({ x: win.frame.x, y: win.frame.y });
+      unmount();
+      return [saved.x, saved.y] as [number, number];
+    };
+    const first: [number, number] = [700 * scale, 300 * scale];
+    let grown: [number, number] | undefined;
+    let place = first;
+    for (let cycle = 0; cycle < 3; cycle++) {
+      const big = await run(1.1, up, place);
+      expect(big).toEqual(grown ?? big);
+      grown = big;
+      place = await run(up.at(-1)!, down, big);
+      expect(place).toEqual(first);
+    }
   });
 });

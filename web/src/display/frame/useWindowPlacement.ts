@@ -3,13 +3,13 @@ import { getCurrentWindow, invoke, type ShellWindow } from "@/shell";
 import { logger } from "@/state/logger";
 import type { EffectiveMode } from "../stage/camera";
 import {
+  centredPlace,
   defaultPlace,
   keepInside,
   resizeMargin,
   restoreMargin,
   windowSize,
 } from "./windowGeometry";
-import { CentreKeeper } from "./centreKeeper";
 import { moveAndSettle, resizeAndSettle } from "./settledWindow";
 import { displayWorkArea } from "./workArea";
 
@@ -34,7 +34,6 @@ export function useWindowPlacement(
   // before the first resize; only later resizes keep the window's centre.
   const placement = useRef<Promise<void>>(Promise.resolve());
   const sized = useRef(false);
-  const centre = useRef(new CentreKeeper());
 
   const savePosition = useCallback((x: number, y: number) => {
     invoke("save_window_position", { x, y }).catch(() => undefined);
@@ -50,7 +49,6 @@ export function useWindowPlacement(
         const [position, size] = await Promise.all([win.outerPosition(), win.outerSize()]);
         const next = keepInside(position, size, area, margin);
         if (next.x === position.x && next.y === position.y) return;
-        centre.current.forget();
         await moveAndSettle(win, next);
         if (save) savePosition(next.x, next.y);
       } catch (error) {
@@ -69,7 +67,6 @@ export function useWindowPlacement(
         if (!area) return;
         const size = await win.outerSize();
         const next = defaultPlace(placeMode, size, area);
-        centre.current.forget();
         await moveAndSettle(win, next);
         if (save) savePosition(next.x, next.y);
       } catch (error) {
@@ -89,7 +86,6 @@ export function useWindowPlacement(
       }
       const win = handle.current;
       if (saved && win) {
-        centre.current.forget();
         try {
           await moveAndSettle(win, { x: saved[0], y: saved[1] });
         } catch (error) {
@@ -131,12 +127,10 @@ export function useWindowPlacement(
         await resizeAndSettle(win, target, newSize);
         if (!first && position.status === "fulfilled" && size.status === "fulfilled") {
           const step = Math.max(1, factor);
-          await moveAndSettle(win, centre.current.place(position.value, size.value, newSize, step));
+          await moveAndSettle(win, centredPlace(position.value, size.value, newSize, step));
           // Saved as after a drag, where the window is: a restart opens it there.
           const at = await win.outerPosition();
           savePosition(at.x, at.y);
-        } else {
-          centre.current.forget();
         }
       } catch (error) {
         logger.warn("Failed to set display window size", error);

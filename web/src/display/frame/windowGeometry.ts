@@ -48,6 +48,21 @@ export function keepInside(position: Point, size: Size, area: Rect, margin: numb
   };
 }
 
+/**
+ * Where a resize puts the window so that its centre stays put. A place is whole pixels, so the
+ * exact centre of an odd size is lost; the centre is taken instead as a whole unit of placement
+ * (`step` physical pixels: the shell places in whole logical pixels), the place plus half the size
+ * rounded down. Read back from any place this gives, that centre is the one it was given: notches
+ * neither walk the window within a run nor make it creep across restarts, where only the place is
+ * kept.
+ */
+export function centredPlace(at: Point, size: Size, newSize: Size, step = 1): Point {
+  const units = (v: number) => Math.round(v / step);
+  const axis = (p: number, s: number, n: number) =>
+    (units(p) + Math.floor(units(s) / 2) - Math.floor(units(n) / 2)) * step;
+  return { x: axis(at.x, size.width, newSize.width), y: axis(at.y, size.height, newSize.height) };
+}
+
 /** The bottom-right corner of the area, inset by the mode's margins. */
 export function defaultPlace(mode: EffectiveMode, size: Size, area: Rect): Point {
   const g = geometry[mode];

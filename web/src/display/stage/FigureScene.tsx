@@ -1,4 +1,4 @@
-import { Suspense, useCallback, useEffect, useRef, useState } from "react";
+import { Suspense, useCallback, useEffect, useRef } from "react";
 import { Canvas, type RootState } from "@react-three/fiber";
 import { LinearToneMapping } from "three";
 import { exposeToProbe } from "@/shell";
@@ -20,6 +20,7 @@ import {
   type EffectiveMode,
 } from "./camera";
 import { usePointerGestures } from "./usePointerGestures";
+import { useStageView } from "./useStageView";
 
 function StageContent({ mode }: { mode: EffectiveMode }) {
   const currentPet = usePetStore((s) => s.currentPet);
@@ -31,19 +32,19 @@ function StageContent({ mode }: { mode: EffectiveMode }) {
   );
   const startYaw = readDisplayConfig(currentPet?.displayConfig).defaultRotationY;
 
-  const [yaw, setYaw] = useState(startYaw);
-  const [tilt, setTilt] = useState(0);
-  const [distance, setDistance] = useState(defaultCameraDistance);
-  const view = useRef({ yaw, tilt, distance });
-  view.current = { yaw, tilt, distance };
-  const getView = useCallback(() => view.current, []);
-  useEffect(() => exposeToProbe("view", () => ({ ...getView(), mode })), [getView, mode]);
+  const { drawn, getView, reset, setYaw, setTilt, setDistance } = useStageView({
+    yaw: startYaw,
+    tilt: 0,
+    distance: defaultCameraDistance,
+  });
+  const { yaw, tilt, distance } = drawn;
+  const shown = useRef(drawn);
+  shown.current = drawn;
+  useEffect(() => exposeToProbe("view", () => ({ ...shown.current, mode })), [mode]);
 
   useEffect(() => {
-    setYaw(startYaw);
-    setTilt(0);
-    setDistance(defaultCameraDistance);
-  }, [viewResetNonce, currentPet?.id, startYaw]);
+    reset({ yaw: startYaw, tilt: 0, distance: defaultCameraDistance });
+  }, [reset, viewResetNonce, currentPet?.id, startYaw]);
 
   usePointerGestures({ mode, getView, setYaw, setTilt, setDistance });
   const backdrop = findBackdrop(backdropId);
