@@ -45,20 +45,21 @@ class FastEvents {
       string_shape_ = frames_.arrive();
       text_.clear();
     }
-    if (string_shape_ != nullptr) text_.append(part.data(), part.size());
+    if (string_shape_ != nullptr) keep_string_part(part);
     return true;
   }
   bool on_string(bj::string_view last, std::size_t, bj::error_code& ec) {
     if (!in_string_) {
       if (frames_.at_top()) return stand_aside(ec);
       if (const JsonShape* shape = frames_.arrive()) {
-        frames_.report(shape, std::string(last.data(), last.size()));
+        const std::size_t kept = std::min(last.size(), frames_.kept_string_bytes());
+        frames_.report(shape, std::string(last.data(), kept));
       }
       return true;
     }
     in_string_ = false;
     if (string_shape_ != nullptr) {
-      text_.append(last.data(), last.size());
+      keep_string_part(last);
       frames_.report(string_shape_, std::string(text_));
     }
     text_.clear();
@@ -149,6 +150,13 @@ class FastEvents {
   bool close() {
     frames_.close();
     return true;
+  }
+
+  // Appends a piece of a reported string, as far as the sink keeps it.
+  void keep_string_part(bj::string_view part) {
+    const std::size_t kept = frames_.kept_string_bytes();
+    if (text_.size() >= kept) return;
+    text_.append(part.data(), std::min(part.size(), kept - text_.size()));
   }
 
   JsonPrunedFrames frames_;

@@ -19,7 +19,12 @@ const JsonShape* JsonPrunedFrames::arrive() {
 
 void JsonPrunedFrames::report(const JsonShape* shape, json scalar) {
   if (shape == nullptr) return;
-  sink_.value(shape->kind == JsonShape::Kind::ignored ? json(nullptr) : std::move(scalar));
+  if (shape->kind == JsonShape::Kind::ignored) return sink_.value(json(nullptr));
+  if (auto* text = scalar.get_ptr<json::string_t*>()) {
+    const std::size_t kept = sink_.kept_string_bytes();
+    if (text->size() > kept) text->resize(kept);
+  }
+  sink_.value(std::move(scalar));
 }
 
 void JsonPrunedFrames::key(std::string_view name) {

@@ -23,8 +23,10 @@ class JsonPrunedFrames {
   // The shape of the value the reader now stands at; null when it is not reported. Counts it
   // when it is an item of a counted array. Called once for each value.
   const JsonShape* arrive();
-  // Reports a scalar whose shape arrive() gave.
+  // Reports a scalar whose shape arrive() gave; a string cut to the sink's kept bytes.
   void report(const JsonShape* shape, nlohmann::json scalar);
+  // How much of a reported string the sink keeps.
+  std::size_t kept_string_bytes() const { return sink_.kept_string_bytes(); }
   // The key of the innermost object's next member.
   void key(std::string_view name);
   // A container starts; false when it would nest deeper than the limit.

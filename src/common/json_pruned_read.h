@@ -86,7 +86,14 @@ class JsonPrunedSink {
   virtual void counted_array(std::uint64_t items) = 0;
   // Forget every report: the read starts over from the beginning of the text.
   virtual void restart() = 0;
+  // A reported string longer than this is handed over as its first this many bytes (cut
+  // anywhere, even inside a character); the readers then need not hold it whole.
+  virtual std::size_t kept_string_bytes() const { return static_cast<std::size_t>(-1); }
 };
+
+// The start of every string that a read with JsonLexing::shorten_long_strings hands over
+// exactly; a sink that keeps no more of a string needs no second read.
+inline constexpr std::size_t kShortenedStringHeadBytes = 512;
 
 // Reads `text` (one JSON value, white space around it allowed, nesting up to `max_depth`,
 // repeated keys allowed, no byte-order mark) and reports to `sink` what `shape` selects. The

@@ -1,5 +1,6 @@
 #include "common/json_text.h"
 
+#include "common/json_pruned_read.h"
 #include "common/json_sax.h"
 #include "common/utf8.h"
 
@@ -142,8 +143,9 @@ std::size_t wide_character(const unsigned char* p, const unsigned char* stop) {
 // The run of bytes from `start` that the reader takes one at a time inside a string: printable
 // ASCII but the quote and the backslash, and valid UTF-8 of other characters, as far as the
 // piece of text at hand goes. The middle of a long one is not handed over: the reader finds no
-// fault in it, and at least 80 bytes of the run that follow it are handed over, so a fault
-// after it has the same place and quote.
+// fault in it; its first kShortenedStringHeadBytes are handed over, so the start of the string
+// is exact, and at least 80 bytes of the run that follow it, so a fault after it has the same
+// place and quote.
 bool JsonLexerInput::next_piece(State& s) {
   if (s.more == nullptr) return false;
   const std::string_view piece = s.more->next();
@@ -184,7 +186,7 @@ void JsonLexerInput::enter_run(State& s, const char* start) {
   const char* end = reinterpret_cast<const char*>(p);
   s.run_end = end;
   if (end - start < kLongRun) return;
-  const char* from = start + kKept;
+  const char* from = start + kShortenedStringHeadBytes;
   while (continues_character(*from)) ++from;
   const char* to = end - kKept;
   while (continues_character(*to)) ++to;

@@ -55,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (result.warnings.size() > 1) std::abort();
   for (const std::string& error : result.errors) {
     if (!kestu::is_valid_utf8(error)) std::abort();  // answered to the page as text
+    if (error.size() > 2000) std::abort();            // error texts stay short
   }
 
   // The chunk is built only as far as the checks read; the result must be the whole document's.

@@ -43,6 +43,27 @@ int main(int argc, char** argv) {
   // A document followed by a zero byte and junk, and one behind a byte-order mark: no JSON.
   seeds.push_back("\x01" + base.dump() + std::string("\0garbage", 8));
   seeds.push_back("\x01\xEF\xBB\xBF" + base.dump());
+  // Small versions of the shapes that once made the inspection unbounded: more names and
+  // external resources than an answer keeps, long values, and long runs before a fault.
+  json many = base;
+  many["extensionsRequired"] = json::array();
+  many["extensionsUsed"] = json::array();
+  many["images"] = json::array();
+  for (int i = 0; i < 200; ++i) {
+    many["extensionsRequired"].push_back("E" + std::to_string(i));
+    many["extensionsUsed"].push_back("U");
+    many["images"].push_back({{"uri", "t.png"}});
+  }
+  add_json(many);
+  json long_values = base;
+  long_values["asset"]["generator"] = std::string(2000, 'g');
+  long_values["asset"]["version"] = "2.0" + std::string(600, '\n');
+  add_json(long_values);
+  std::string escapes;
+  for (int i = 0; i < 2000; ++i) escapes += "\\n";
+  seeds.push_back("\x01{\"extras\":\"" + escapes + "\xFF\"}");
+  seeds.push_back("\x01{\"extras\":1" + std::string(3000, '0') + "}");
+  seeds.push_back("\x01{\"extras\":1," + std::string(3000, ' ') + "junk}");
 
   for (size_t i = 0; i < seeds.size(); ++i) {
     std::ofstream out(std::string(argv[1]) + "/seed-" + std::to_string(i), std::ios::binary);

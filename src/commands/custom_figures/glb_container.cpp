@@ -20,6 +20,10 @@ namespace {
 constexpr std::uint32_t kMagicGltf = 0x46546C67;  // "glTF"
 constexpr std::uint32_t kChunkJson = 0x4E4F534A;  // "JSON"
 constexpr std::size_t kWindowBytes = 64 * 1024;
+// A JSON chunk that ends before its declared length once the header and the size agreed: the
+// file shrank (or was replaced) while it was being read.
+constexpr const char* kChunkEndedEarly =
+    "The file changed while it was being read: its JSON chunk ended early";
 
 std::uint32_t le32(const unsigned char* bytes) {
   return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
@@ -87,7 +91,7 @@ Result<bool> stream_json_chunk(WindowedReader& reader, std::uint64_t start, std:
         static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), length - done));
     auto got = reader.read_at(start + done, std::span(piece).first(size));
     if (!got) return fail(got.error());
-    if (*got < size) return fail("failed to fill whole buffer");
+    if (*got < size) return fail(kChunkEndedEarly);
     if (!stream.write(std::string_view(reinterpret_cast<const char*>(piece.data()), size),
                       /*padding=*/true)) {
       return false;
@@ -105,7 +109,7 @@ Result<std::uint64_t> unpadded_length(WindowedReader& reader, std::uint64_t star
     const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), end));
     auto got = reader.read_at(start + end - size, std::span(piece).first(size));
     if (!got) return fail(got.error());
-    if (*got < size) return fail("failed to fill whole buffer");
+    if (*got < size) return fail(kChunkEndedEarly);
     for (std::size_t i = size; i > 0; --i) {
       if (!is_json_padding(piece[i - 1])) return end - (size - i);
     }
@@ -127,7 +131,7 @@ class ChunkPieces final : public JsonTextPieces {
         static_cast<std::size_t>(std::min<std::uint64_t>(piece_.size(), length_ - done_));
     auto got = reader_.read_at(start_ + done_, std::span(piece_).first(size));
     if (!got || *got < size) {
-      error_ = got ? std::string("failed to fill whole buffer") : got.error();
+      error_ = got ? std::string(kChunkEndedEarly) : got.error();
       return {};
     }
     done_ += size;

@@ -21,20 +21,26 @@ std::optional<std::string> asset_text(const json& document, std::string_view key
   if (asset == document.end() || !asset->is_object()) return std::nullopt;
   const auto value = asset->find(key);
   if (value == asset->end() || !value->is_string()) return std::nullopt;
-  return value->get<std::string>();
+  return cut_text(value->get_ref<const std::string&>());
 }
 
-std::string join(const std::vector<std::string>& items, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) out += separator;
-    out += items[i];
+// The string items of the top-level array under `key`, each handed to `add`.
+template <class Add>
+void for_each_string(const json& document, std::string_view key, Add&& add) {
+  if (!document.is_object()) return;
+  const auto list = document.find(key);
+  if (list == document.end() || !list->is_array()) return;
+  for (const json& item : *list) {
+    if (item.is_string()) add(item.get_ref<const std::string&>());
   }
-  return out;
 }
+
+// The unsupported names in their error, as many as fit in this many bytes: the import's
+// refusal joins this error with the others and must stay within kErrorTextBytes too.
+constexpr std::size_t kUnsupportedNamesBytes = 1000;
 
 void collect_external(const json& document, std::string_view key, std::string_view label,
-                      std::vector<std::string>& out) {
+                      KeptTexts& out) {
   if (!document.is_object()) return;
   const auto list = document.find(key);
   if (list == document.end() || !list->is_array()) return;
@@ -42,9 +48,7 @@ void collect_external(const json& document, std::string_view key, std::string_vi
     if (!item.is_object()) continue;
     const auto uri = item.find("uri");
     if (uri == item.end() || !uri->is_string()) continue;
-    if (auto entry = external_resource(label, uri->get_ref<const std::string&>())) {
-      out.push_back(std::move(*entry));
-    }
+    if (auto entry = external_resource(label, uri->get_ref<const std::string&>())) out.add(*entry);
   }
 }
 
@@ -66,8 +70,10 @@ GltfFacts gltf_facts(const json& document) {
   GltfFacts facts;
   facts.assetVersion = asset_text(document, "version");
   facts.generator = asset_text(document, "generator");
-  facts.requiredExtensions = gltf_string_list(document, "extensionsRequired");
-  facts.usedExtensions = gltf_string_list(document, "extensionsUsed");
+  for_each_string(document, "extensionsRequired",
+                  [&](const std::string& name) { facts.add_required_extension(name); });
+  for_each_string(document, "extensionsUsed",
+                  [&](const std::string& name) { facts.usedExtensions.add(name); });
   collect_external(document, "buffers", "buffer:", facts.externalResources);
   collect_external(document, "images", "image:", facts.externalResources);
   const TriangleEstimate estimate = estimate_triangle_count(document);
@@ -97,17 +103,17 @@ void inspect_gltf_facts(GltfFacts facts, CustomGlbInspection& result) {
   if (facts.counts.scenes == 0) result.errors.push_back("GLB contains no scenes");
   if (facts.counts.meshes == 0) result.errors.push_back("GLB contains no meshes");
 
-  result.requiredExtensions = std::move(facts.requiredExtensions);
-  result.usedExtensions = std::move(facts.usedExtensions);
-  result.unsupportedRequiredExtensions =
-      unsupported_required_extensions(result.requiredExtensions, supported_gltf_extensions());
-  if (!result.unsupportedRequiredExtensions.empty()) {
-    result.errors.push_back("Unsupported required extensions: " +
-                            join(result.unsupportedRequiredExtensions, ", "));
+  result.requiredExtensions = facts.requiredExtensions.listed();
+  result.usedExtensions = facts.usedExtensions.listed();
+  result.unsupportedRequiredExtensions = facts.unsupportedRequiredExtensions.listed();
+  if (facts.unsupportedRequiredExtensions.total() != 0) {
+    result.errors.push_back(
+        "Unsupported required extensions: " +
+        facts.unsupportedRequiredExtensions.joined(", ", kUnsupportedNamesBytes));
     unsupported = true;
   }
 
-  result.externalResources = std::move(facts.externalResources);
+  result.externalResources = facts.externalResources.listed();
   if (!result.externalResources.empty()) {
     result.errors.push_back("GLB relies on external buffers or images");
     unsupported = true;

@@ -1,6 +1,8 @@
 // Gathers the inspection's facts from the reports of a pruned read of the JSON chunk.
 #include "commands/custom_figures/gltf_facts.h"
 
+#include "commands/custom_figures/glb_inspect.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -39,6 +41,11 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
 std::optional<std::string> external_resource(std::string_view label, std::string_view uri) {
   if (uri.starts_with("data:")) return std::nullopt;
   return std::string(label) + std::string(uri);
+}
+
+void GltfFacts::add_required_extension(std::string_view name) {
+  requiredExtensions.add(name);
+  if (!supported_gltf_extensions().contains(name)) unsupportedRequiredExtensions.add(name);
 }
 
 const JsonShape& gltf_inspected_shape() {
@@ -92,14 +99,18 @@ void GltfFactsReader::value(json scalar) {
   switch (place) {
     case Place::asset:
       if (!scalar.is_string()) return;
-      if (member == Member::version) facts.assetVersion = scalar.get<std::string>();
-      if (member == Member::generator) facts.generator = scalar.get<std::string>();
+      if (member == Member::version)
+        facts.assetVersion = cut_text(scalar.get_ref<const std::string&>());
+      if (member == Member::generator)
+        facts.generator = cut_text(scalar.get_ref<const std::string&>());
       return;
     case Place::required_extensions:
     case Place::used_extensions:
-      if (scalar.is_string()) {
-        (place == Place::required_extensions ? facts.requiredExtensions : facts.usedExtensions)
-            .push_back(scalar.get<std::string>());
+      if (!scalar.is_string()) return;
+      if (place == Place::required_extensions) {
+        facts.add_required_extension(scalar.get_ref<const std::string&>());
+      } else {
+        facts.usedExtensions.add(scalar.get_ref<const std::string&>());
       }
       return;
     case Place::buffer:
@@ -229,6 +240,7 @@ void GltfFactsReader::forget(Member member) {
       break;
     case Member::extensions_required:
       facts.requiredExtensions.clear();
+      facts.unsupportedRequiredExtensions.clear();
       break;
     case Member::extensions_used:
       facts.usedExtensions.clear();
@@ -297,8 +309,7 @@ void GltfFactsReader::end_object() {
       if (state_.uri) {
         auto entry = external_resource(place == Place::buffer ? "buffer:" : "image:", *state_.uri);
         if (entry) {
-          (place == Place::buffer ? state_.buffer_uris : state_.image_uris)
-              .push_back(std::move(*entry));
+          (place == Place::buffer ? state_.buffer_uris : state_.image_uris).add(*entry);
         }
       }
       break;
@@ -446,8 +457,7 @@ void GltfFactsReader::counted_array(std::uint64_t items) {
 GltfFacts GltfFactsReader::facts() const {
   GltfFacts facts = state_.facts;
   facts.externalResources = state_.buffer_uris;
-  facts.externalResources.insert(facts.externalResources.end(), state_.image_uris.begin(),
-                                 state_.image_uris.end());
+  facts.externalResources.append(state_.image_uris);
   const std::vector<std::uint64_t>& counts = state_.accessor_counts;
   facts.counts.accessors = counts.size();
   facts.counts.triangles = state_.sources.triangles(counts);

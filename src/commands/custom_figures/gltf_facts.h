@@ -12,17 +12,23 @@
 #include <nlohmann/json.hpp>
 
 #include "commands/custom_figures/glb_inspection.h"
+#include "commands/custom_figures/inspection_texts.h"
 #include "common/json_pruned_read.h"
 
 namespace kestu::commands {
 
+// Texts are kept as inspection_texts.h bounds them: values cut, lists by their first items.
 struct GltfFacts {
   std::optional<std::string> assetVersion;  // /asset/version when it is a string
   std::optional<std::string> generator;     // /asset/generator when it is a string
-  std::vector<std::string> requiredExtensions;
-  std::vector<std::string> usedExtensions;
-  std::vector<std::string> externalResources;  // "buffer:" entries, then "image:" ones
+  KeptTexts requiredExtensions;
+  KeptTexts usedExtensions;
+  KeptTexts unsupportedRequiredExtensions;  // of requiredExtensions, those not supported
+  KeptTexts externalResources;              // "buffer:" entries, then "image:" ones
   GlbCounts counts;
+
+  // Adds a name of "extensionsRequired" (to the unsupported ones too when it is).
+  void add_required_extension(std::string_view name);
 
   bool operator==(const GltfFacts&) const = default;
 };
@@ -51,6 +57,8 @@ class GltfFactsReader final : public JsonPrunedSink {
   void end_array() override;
   void counted_array(std::uint64_t items) override;
   void restart() override { state_ = {}; }
+  // Longer strings are cut anyway: the readers hand over only their start.
+  std::size_t kept_string_bytes() const override { return kKeptValueBytes + 8; }
 
   // The facts, once the read is over.
   GltfFacts facts() const;
@@ -149,8 +157,8 @@ class GltfFactsReader final : public JsonPrunedSink {
     std::vector<Place> open;  // containers open, innermost last
     Member member = Member::none;
     GltfFacts facts;
-    std::vector<std::string> buffer_uris;  // external, in order
-    std::vector<std::string> image_uris;
+    KeptTexts buffer_uris;  // external, in order
+    KeptTexts image_uris;
     std::optional<std::string> uri;  // of the buffer or image being read
     // The primitives' vertex count sources; a repeated "primitives" key drops what the
     // earlier one added to them and to the count from where the mesh started.

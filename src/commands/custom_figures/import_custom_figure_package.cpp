@@ -7,6 +7,7 @@
 #include "commands/custom_figures/file_copy.h"
 #include "commands/custom_figures/glb_inspect.h"
 #include "commands/custom_figures/import_staging.h"
+#include "commands/custom_figures/inspection_texts.h"
 #include "commands/custom_figures/package_checks.h"
 #include "commands/custom_figures/package_commands.h"
 #include "commands/custom_figures/package_directory_bounds.h"
@@ -109,7 +110,8 @@ Result<PreparedImportResult> import_custom_figure_package(shell::AppHandle& app,
   auto inspection = inspect_glb_file(model);
   if (!inspection) return fail(inspection.error());
   if (refuses_import(inspection->classification)) {
-    return fail("Packaged GLB is not importable: " + join_inspection_errors(inspection->errors));
+    return fail(bounded_error_text("Packaged GLB is not importable: " +
+                                   join_inspection_errors(inspection->errors)));
   }
 
   PreparedImportMetadata metadata{

@@ -2,6 +2,7 @@
 #include "commands/custom_figures/glb_inspect.h"
 #include "commands/custom_figures/import_commands.h"
 #include "commands/custom_figures/import_staging.h"
+#include "commands/custom_figures/inspection_texts.h"
 #include "commands/custom_figures/source_file.h"
 #include "commands/custom_figures/store_paths.h"
 #include "common/timestamp.h"
@@ -26,7 +27,8 @@ Result<PreparedImportResult> import_custom_model(shell::AppHandle& app,
   auto source_inspection = inspect_glb_descriptor(source->fd.get(), source->size);
   if (!source_inspection) return fail(source_inspection.error());
   if (refuses_import(source_inspection->classification)) {
-    return fail(std::string(kCannotImport) + join_inspection_errors(source_inspection->errors));
+    return fail(bounded_error_text(std::string(kCannotImport) +
+                                   join_inspection_errors(source_inspection->errors)));
   }
 
   auto staging = begin_staged_import(app);

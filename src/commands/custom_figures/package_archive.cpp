@@ -15,7 +15,16 @@ constexpr const char* kEntryTooLarge = "Package entry exceeds its expanded-size 
 constexpr std::uint32_t kUnixFileTypeMask = 0170000;
 constexpr std::uint32_t kUnixSymbolicLink = 0120000;
 
-std::string zip_error_text(zip_error_t* error) { return zip_error_strerror(error); }
+// libzip looks for the ZIP64 data of an entry whose size or offset reads 0xFFFFFFFF and, when
+// the entry has none, answers "No such file" of a package that is right there: the fault is
+// the entry's.
+constexpr const char* kInvalidEntrySize =
+    "Package entry has an invalid size: it declares ZIP64 data that it does not hold";
+
+std::string zip_error_text(zip_error_t* error) {
+  if (zip_error_code_zip(error) == ZIP_ER_NOENT) return kInvalidEntrySize;
+  return zip_error_strerror(error);
+}
 
 std::string archive_error_text(zip_t* archive) { return zip_error_text(zip_get_error(archive)); }
 

@@ -2,6 +2,7 @@
 
 #include "commands/custom_figures/record_fields.h"
 #include "commands/custom_figures/store_json.h"
+#include "common/file_io.h"
 #include "common/json_text.h"
 #include "common/utf8.h"
 
@@ -47,7 +48,11 @@ nlohmann::ordered_json to_ordered_json(const PreparedImportResult& result) {
 
 Status write_prepared_import_metadata(const std::filesystem::path& path,
                                       const PreparedImportMetadata& metadata) {
-  return write_store_json(path, to_ordered_json(metadata));
+  const std::string text = store_json_text(to_ordered_json(metadata));
+  if (text.size() > kPreparedImportMaxBytes) {
+    return fail("The staged import's record is too large to be committed");
+  }
+  return write_file_atomic(path, text, store_json_temporary_path(path));
 }
 
 Result<PreparedImportMetadata> deserialize_prepared_import_metadata(std::string_view text) {

@@ -15,6 +15,9 @@
 namespace kestu::commands {
 
 inline constexpr std::string_view kPreparedImportFile = "prepared.json";
+// The largest "prepared.json" the commit reads. The record holds a bounded inspection and a
+// file name, so it is a few KiB; staging refuses to write one the commit could not read.
+inline constexpr std::size_t kPreparedImportMaxBytes = 64 * 1024 * 1024;
 
 struct PreparedImportMetadata {
   std::string operationId;
@@ -43,7 +46,8 @@ nlohmann::ordered_json to_ordered_json(const PreparedImportMetadata& metadata);
 // The answer form; the staged model's path as text (bytes that are not UTF-8 become U+FFFD).
 nlohmann::ordered_json to_ordered_json(const PreparedImportResult& result);
 
-// Pretty-printed through "prepared.json.tmp" and a rename.
+// Pretty-printed through "prepared.json.tmp" and a rename; a record above
+// kPreparedImportMaxBytes is refused.
 Status write_prepared_import_metadata(const std::filesystem::path& path,
                                       const PreparedImportMetadata& metadata);
 

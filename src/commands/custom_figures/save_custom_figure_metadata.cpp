@@ -17,9 +17,6 @@ namespace kestu::commands {
 
 namespace {
 
-// "prepared.json" holds an inspection, whose lists are bounded by the 32 MiB JSON chunk.
-constexpr std::size_t kPreparedImportMaxBytes = 64 * 1024 * 1024;
-
 // Moves the staging folder into place in one rename that never replaces an existing entry
 // (a plain rename would silently replace an empty folder). Where the file system refuses
 // RENAME_NOREPLACE, the figure's folder is taken by creating it exclusively (EEXIST: taken, as
