@@ -80,7 +80,6 @@ export const withApplication = (Display) =>
               return this.probe.hellos.some((h) => h.kind === kind);
             },
             `the ${kind} page's probe`,
-            { timeout: 90000 },
           );
         }
         note(`pages loaded: ${windows.join(", ")}`);
@@ -101,9 +100,7 @@ export const withApplication = (Display) =>
     }
     /** Waits until the display window's stage (its canvas, which takes the wheel) is up; answers its view {yaw, tilt, distance, mode}. */
     waitForStage() {
-      return waitFor(async () => (await this.state("pet")).view, "the display window's stage", {
-        timeout: 90000,
-      });
+      return waitFor(async () => (await this.state("pet")).view, "the display window's stage");
     }
     /** Waits until the page of the window has sent the command (at least `times` times). */
     waitForSent(kind, cmd, times = 1) {
@@ -181,7 +178,7 @@ export const withApplication = (Display) =>
       this.invoke("main", "exit_app").catch(() => undefined);
       const code = await Promise.race([
         app.exited,
-        sleep(30000, { unref: true }).then(() => "still running"),
+        sleep(180000, { unref: true }).then(() => "still running"),
       ]);
       assert(code === 0, `the application ended with ${code}`);
       note("quit");

@@ -80,15 +80,13 @@ export const withDialogs = (Desktop) =>
       const mark = `desktop-suite-mark-${process.pid}-${Date.now()}`;
       await setClipboard(this.env, mark);
       const read = () => run("xclip", ["-out", "-selection", "clipboard"], this.env);
-      await waitFor(async () => (await read()) === mark, "the suite's mark in the clipboard", {
-        timeout: 10000,
-      });
+      await waitFor(async () => (await read()) === mark, "the suite's mark in the clipboard");
       await this.xdo("key", "ctrl+a", "ctrl+c");
       let text = mark;
       await waitFor(
         async () => (text = await read()) !== mark,
         "the copied text in the clipboard",
-        { timeout: 15000 },
+        { timeout: 60000 },
       ).catch(() => undefined);
       return text === mark ? null : text;
     }

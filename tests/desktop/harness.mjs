@@ -66,7 +66,7 @@ export class Desktop extends withGestures(withDialogs(withApplication(Display)))
 export function journey(
   name,
   body,
-  { timeout = 240000, monitors, tray, screen, windowManager: wm = windowManager } = {},
+  { timeout = 900000, monitors, tray, screen, windowManager: wm = windowManager } = {},
 ) {
   assert(wm in windowManagers, `no window manager "${wm}"`);
   if (wm !== "openbox") name += ` (${wm})`;

@@ -30,7 +30,6 @@ journey(
       await waitFor(
         () => ["pet", "main"].every((kind) => desk.probe.hellos.some((h) => h.kind === kind)),
         "both pages",
-        { timeout: 90000 },
       );
       const shownAt = await firstShowAt(desk);
       note(`the control panel's first show came ${shownAt - hiddenAt} ms after the hide`);

@@ -64,9 +64,7 @@ journey("a downloaded figure whose file went shows again once downloaded anew", 
   download();
   const stamps = JSON.stringify({ [figureId]: Date.now() });
   await desk.request("main", { op: "setStorage", key: "kestu_model_downloads", value: stamps });
-  await waitFor(async () => (await figureShare(desk)) > 0.1, "the figure drawn again", {
-    timeout: 30000,
-  });
+  await waitFor(async () => (await figureShare(desk)) > 0.1, "the figure drawn again");
   note("figure shown again");
   await desk.quit();
 });

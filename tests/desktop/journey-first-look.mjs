@@ -107,7 +107,7 @@ journey("a new user's first look", async (desk) => {
         return coloured > 0.15;
       },
       "the tile's emoji drawn in colour",
-      { timeout: 15000, interval: 500 },
+      { interval: 500 },
     );
   } finally {
     note(`the tile's emoji: ${JSON.stringify(at)}, ${coloured.toFixed(3)} of its box coloured`);

@@ -19,7 +19,6 @@ function waitForOpenTab(desk, name, what) {
         selector: "nav button[aria-current]",
       }),
     what,
-    { timeout: 15000 },
   );
 }
 

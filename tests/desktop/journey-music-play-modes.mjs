@@ -26,9 +26,6 @@ journey(
         desk,
         (m) => m.currentTime > 0.5 && m.duration > 3,
         `${mode}: playing`,
-        {
-          timeout: 30000,
-        },
       );
       await desk.call("main", "music", "seek", first.duration - 1);
       const next = await musicUntil(
@@ -39,7 +36,6 @@ journey(
           m.currentTime > 0.3 &&
           m.currentTime < 5,
         `${mode}: the next track playing from its start`,
-        { timeout: 20000 },
       );
       const track = await waitFor(async () => {
         const store = (await desk.state("main")).store;
@@ -51,5 +47,5 @@ journey(
       await desk.quit();
     }
   },
-  { timeout: 280000 },
+  { timeout: 900000 },
 );

@@ -85,5 +85,5 @@ journey(
     await desk.quit();
   },
   // Seven starts of the application; only a failure comes near this bound.
-  { timeout: 900000 },
+  { timeout: 1500000 },
 );

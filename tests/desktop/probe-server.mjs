@@ -62,7 +62,8 @@ export class ProbeServer {
     res.end(JSON.stringify(queue));
   }
 
-  request(kind, request, timeout = 20000) {
+  // The bound only matters when the page is stuck: a busy machine can take long over an answer.
+  request(kind, request, timeout = 300000) {
     const id = this.nextId++;
     return new Promise((resolve, reject) => {
       const timer = setTimeout(() => {

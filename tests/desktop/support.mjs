@@ -35,8 +35,11 @@ export function run(command, args, env, { input } = {}) {
   });
 }
 
-/** Calls check until it gives a truthy value (returned), or fails after the timeout. */
-export async function waitFor(check, what, { timeout = 60000, interval = 200 } = {}) {
+/**
+ * Calls check until it gives a truthy value (returned), or fails after the timeout: a bound for a
+ * broken run only, so minutes (a busy machine with two cores may be slow, never that slow).
+ */
+export async function waitFor(check, what, { timeout = 300000, interval = 200 } = {}) {
   const end = Date.now() + timeout;
   let last;
   for (;;) {

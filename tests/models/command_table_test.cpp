@@ -104,7 +104,8 @@ TEST_F(Commands, DownloadRunsAsATaskAndAnswersFromTheMainThread) {
       call("download_model_asset", R"({"petId":"kestu1","url":"http://assets.vellicor.app/m.glb",)"
                                    R"("onProgress":"__CHANNEL__:3"})");
   // Answered from the main thread once the task has ended.
-  for (int i = 0; i < 6000 && !answer->err && !answer->ok; ++i) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (!answer->err && !answer->ok && std::chrono::steady_clock::now() < limit) {
     app_.run_posted();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

@@ -75,7 +75,7 @@ class DownloadCommand : public ::testing::Test {
 
   // Runs the main thread's queue until `done` holds (false after a generous while).
   bool run_until(const std::function<bool()>& done) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(5);
     while (!done()) {
       if (std::chrono::steady_clock::now() > limit) return false;
       app_.run_posted();
@@ -129,7 +129,7 @@ TEST_F(DownloadCommand, TenDownloadsStartedTogetherAllReachTheServerAtOnce) {
     // side, the waiting ones are refused.
     host_.server().route("/m" + std::to_string(i), [&all_asked, asked, i](Exchange& e) {
       if (++*asked == kCount) all_asked.open();
-      if (!all_asked.wait_for(std::chrono::seconds(15))) {
+      if (!all_asked.wait_for(std::chrono::minutes(2))) {
         return respond(e, 503, "Service Unavailable", "");
       }
       respond(e, 200, "OK", "model " + std::to_string(i));

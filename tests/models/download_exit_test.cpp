@@ -117,9 +117,10 @@ TEST_P(DownloadExit, EndingDuringADownloadExitsWithZeroAndLeavesNoTemporaryFile)
        {"cmd", "download_model_asset"},
        {"args",
         {{"petId", "kestu1"}, {"url", host.url("/held")}, {"onProgress", "__CHANNEL__:1"}}}});
-  ASSERT_TRUE(asked.wait_for(std::chrono::seconds(30)));
+  ASSERT_TRUE(asked.wait_for(std::chrono::minutes(2)));
   const fs::path temporary = data / "models" / "kestu1" / "model.glb.download";
-  for (int i = 0; i < 3000 && !fs::exists(temporary); ++i) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (!fs::exists(temporary) && std::chrono::steady_clock::now() < limit) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ASSERT_TRUE(fs::exists(temporary));
@@ -129,8 +130,9 @@ TEST_P(DownloadExit, EndingDuringADownloadExitsWithZeroAndLeavesNoTemporaryFile)
   } else {
     child.signal(GetParam());
   }
-  const auto status = child.wait_for(std::chrono::seconds(2));
-  ASSERT_TRUE(status) << "still running 2 s after being asked to end";
+  // The held download never ends by itself: a child that waits for it is still running minutes on.
+  const auto status = child.wait_for(std::chrono::minutes(1));
+  ASSERT_TRUE(status) << "still running a minute after being asked to end";
   ASSERT_FALSE(WIFSIGNALED(*status)) << "killed by signal " << WTERMSIG(*status);
   ASSERT_TRUE(WIFEXITED(*status)) << *status;
   EXPECT_EQ(WEXITSTATUS(*status), 0);

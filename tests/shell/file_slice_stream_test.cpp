@@ -1,16 +1,48 @@
 #include "shell/gtk/file_slice_stream.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/scratch_dir.h"
+
+// The disk as the stream sees it, whatever file system the test folder is on. Uncached: every read
+// that must not wait for the disk (RWF_NOWAIT) is refused as for a file outside the page cache,
+// and the reads that do wait are counted by the thread they run on. Cached: every read is
+// answered at once, so no read ever goes to a worker.
+namespace disk {
+enum class Cache { real, cached, uncached };
+std::atomic<Cache> cache{Cache::real};
+std::atomic<std::thread::id> main_thread{};
+std::atomic<int> waiting_reads_on_main{0};
+std::atomic<int> waiting_reads_on_workers{0};
+}  // namespace disk
+
+extern "C" ssize_t preadv2(int fd, const iovec* parts, int count, off_t offset, int flags) {
+  using Preadv2 = ssize_t (*)(int, const iovec*, int, off_t, int);
+  static const auto real = reinterpret_cast<Preadv2>(::dlsym(RTLD_NEXT, "preadv2"));
+  if (disk::cache == disk::Cache::cached) flags &= ~RWF_NOWAIT;
+  if (disk::cache == disk::Cache::uncached) {
+    if ((flags & RWF_NOWAIT) != 0) {
+      errno = EAGAIN;
+      return -1;
+    }
+    ++(std::this_thread::get_id() == disk::main_thread.load() ? disk::waiting_reads_on_main
+                                                              : disk::waiting_reads_on_workers);
+  }
+  return real(fd, parts, count, offset, flags);
+}
 
 namespace {
 
@@ -130,14 +162,11 @@ TEST(FileSliceStream, APacedStreamWaitsForThePageBeforeRunningFurtherAhead) {
   AsyncRead state;
   state.read_size = 8192;
   state.loop = g_main_loop_new(nullptr, FALSE);
+  // Every read is answered on the main loop, none on a worker: the reads have stopped once the
+  // loop has nothing left to run. The page has answered nothing yet.
+  disk::cache = disk::Cache::cached;
   read_next(stream, &state);
-  // Let the reads run until they stop: the page has answered nothing yet.
-  for (int idle = 0; idle < 50;) {
-    const auto before = state.bytes.size();
-    g_main_context_iteration(nullptr, FALSE);
-    g_usleep(1000);
-    idle = state.bytes.size() == before ? idle + 1 : 0;
-  }
+  while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
   EXPECT_GE(state.bytes.size(), kWindow - shell::gtk::kSliceReadLimit);
   EXPECT_LE(state.bytes.size(), kWindow + 2 * shell::gtk::kSliceReadLimit);
 
@@ -148,28 +177,35 @@ TEST(FileSliceStream, APacedStreamWaitsForThePageBeforeRunningFurtherAhead) {
     for (auto& answered : answers) answered();
     g_main_context_iteration(nullptr, TRUE);
   }
+  disk::cache = disk::Cache::real;
   g_main_loop_unref(state.loop);
   EXPECT_FALSE(state.failed);
   EXPECT_EQ(state.bytes, content);
   g_object_unref(stream);
 }
 
-// Reads that would wait for the disk go to a worker; the bytes come out the same and in order.
+// Reads that would wait for the disk go to a worker, never the main loop's thread; the bytes come
+// out the same and in order.
 TEST(FileSliceStream, AFileOutsideThePageCacheReadsTheSame) {
   ScratchDir dir;
   const std::string content = patterned(300'000);
   const auto file = dir.write("model.glb", content);
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
-  ::fdatasync(fd);
-  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);  // out of the cache, as far as it will go
   GInputStream* stream = shell::gtk::file_slice_stream_new({kestu::UniqueFd{fd}, 7, 299'000});
 
+  disk::main_thread = std::this_thread::get_id();
+  disk::cache = disk::Cache::uncached;
   AsyncRead state;
   state.read_size = 8192;  // as WebKit reads
   read_to_end(stream, state);
+  disk::cache = disk::Cache::real;
   EXPECT_FALSE(state.failed);
   EXPECT_EQ(state.bytes, content.substr(7, 299'000));
+  EXPECT_EQ(disk::waiting_reads_on_main, 0);
+  // Each read hands out at most kSliceReadLimit bytes, and each went to a worker.
+  EXPECT_GE(disk::waiting_reads_on_workers,
+            299'000 / static_cast<int>(shell::gtk::kSliceReadLimit));
   g_object_unref(stream);
 }
 

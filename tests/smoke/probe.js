@@ -5,7 +5,14 @@
   const report = (what, detail) => console.log(`[smoke] ${kind} ${what} ${detail}`);
   const invoke = (cmd, args = {}) => window.webkit.messageHandlers.ipc.postMessage({ cmd, args });
 
-  const reportVisibility = () => report("visibility", document.visibilityState);
+  // The visibility last reported: the page may read "visible" before its visibilitychange
+  // event (a queued task) has run, so the run ends only on a reported state.
+  let reported = null;
+  const reportVisibility = () => {
+    if (reported === document.visibilityState) return;
+    reported = document.visibilityState;
+    report("visibility", reported);
+  };
   document.addEventListener("visibilitychange", reportVisibility);
 
   window.addEventListener("load", () => {
@@ -40,12 +47,12 @@
     setInterval(reportGeometry, 1000);
   }
 
-  // The control panel ends the run once both windows have their answers and it is visible:
-  // in display mode that is only after a second launch has brought it back.
+  // The control panel ends the run once both windows have their answers and it has reported itself
+  // visible: in display mode that is only after a second launch has brought it back.
   if (kind !== "main") return;
   const timer = setInterval(() => {
     const both = localStorage.getItem("smoke:main") && localStorage.getItem("smoke:pet");
-    if (!both || document.visibilityState !== "visible") return;
+    if (!both || reported !== "visible") return;
     clearInterval(timer);
     report("exit", "requested");
     invoke("exit_app");

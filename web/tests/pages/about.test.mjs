@@ -26,7 +26,7 @@ describe("about page", () => {
       // The about page opens from the settings tab.
       const settings = page.getByRole("button", { name: "Settings", exact: true });
       try {
-        await settings.waitFor({ timeout: 15000 });
+        await settings.waitFor();
       } catch {
         t.skip("the control panel has no Settings tab");
         return;

@@ -185,17 +185,17 @@ async function importThroughWizard(page, log, sourcePath = glbPath) {
   await wizard.getByText("Ready", { exact: true }).waitFor();
   assert.ok(await wizard.getByText(sourcePath).isVisible());
   await wizard.getByRole("button", { name: "Copy and Preview" }).click();
-  await wizard.locator("canvas").waitFor({ timeout: 20000 });
+  await wizard.locator("canvas").waitFor();
   await wizard
     .getByText("Preview ready. Adjust the sliders until the figure looks right.")
-    .waitFor({ timeout: 20000 });
+    .waitFor();
   const name = wizard.getByRole("textbox", { name: "Name" });
   assert.equal(await name.inputValue(), "Tin Robot");
   await wizard.getByRole("slider", { name: "Figure Scale" }).fill("1.5");
   await wizard.getByText("1.50", { exact: true }).waitFor();
   await wizard.getByRole("textbox", { name: "Description" }).fill("Made from boxes");
   await wizard.getByRole("button", { name: "Save to Custom Figures" }).click();
-  await wizard.getByText("Figure Saved").waitFor({ timeout: 20000 });
+  await wizard.getByText("Figure Saved").waitFor();
   const [commit] = log.calls("save_custom_figure_metadata");
   assert.deepEqual(commit.args.displayConfig, {
     display_scale: 1.5,
@@ -315,10 +315,10 @@ describe("custom figures page with a scripted host", () => {
       },
     });
     const draws = () => page.evaluate(() => window.__draws);
-    // Waits until no draw has come for a second; fails when the drawing goes on for 60 s (a
+    // Waits until no draw has come for a second; fails when the drawing goes on for 5 minutes (a
     // turn eases out frame by frame, which takes long at a software renderer's frame rate).
     const settled = async (what) => {
-      const end = Date.now() + 60000;
+      const end = Date.now() + 300000;
       let last = await draws();
       let quietSince = Date.now();
       while (Date.now() - quietSince < 1000) {
@@ -330,7 +330,7 @@ describe("custom figures page with a scripted host", () => {
       return last;
     };
     const drawsAgain = async (before, what) => {
-      await page.waitForFunction((n) => window.__draws > n, before, { timeout: 15000 });
+      await page.waitForFunction((n) => window.__draws > n, before);
       return settled(what);
     };
     try {
@@ -340,7 +340,7 @@ describe("custom figures page with a scripted host", () => {
       await wizard.getByRole("button", { name: "Copy and Preview" }).click();
       await wizard
         .getByText("Preview ready. Adjust the sliders until the figure looks right.")
-        .waitFor({ timeout: 20000 });
+        .waitFor();
       let count = await settled("the model drawn");
       assert.ok(count > 0, "the model was drawn");
 
@@ -369,7 +369,7 @@ describe("custom figures page with a scripted host", () => {
       const wizard = page.getByRole("dialog");
       await wizard.getByRole("button", { name: "Choose GLB File" }).click();
       await wizard.getByRole("button", { name: "Copy and Preview" }).click();
-      await wizard.locator("canvas").waitFor({ timeout: 20000 });
+      await wizard.locator("canvas").waitFor();
       await wizard.getByRole("button", { name: "Close" }).click();
       await wizard.waitFor({ state: "detached" });
       assert.deepEqual(
@@ -419,10 +419,6 @@ describe(
         const saved = card(page, (await cards(page).first().getAttribute("data-figure-id")) ?? "");
         await page.waitForFunction(
           () => document.querySelector("[data-figure-id] img")?.naturalWidth > 0,
-          null,
-          {
-            timeout: 10000,
-          },
         );
         assert.ok(await saved.getByText("Made from boxes").isVisible());
         const listed = JSON.parse((await host.call("main", "list_custom_figures", {})).ok);

@@ -144,9 +144,9 @@ describe(
         models: { "zibbo-02": "/nonexistent/model.glb" },
       });
       try {
-        await page.getByText("手办加载失败").waitFor({ timeout: 20000 });
+        await page.getByText("手办加载失败").waitFor();
         await page.getByRole("button", { name: "重试" }).click();
-        await page.getByText("手办加载失败").waitFor({ timeout: 20000 });
+        await page.getByText("手办加载失败").waitFor();
         const requests = log.requests.filter((p) => p.startsWith("/__asset__/"));
         assert.ok(requests.length >= 2, "the retry fetched the file again");
       } finally {
@@ -157,7 +157,7 @@ describe(
     test("the context menu offers the control panel, hiding and cancel", async () => {
       const { page, context, log } = await openDisplay({ models });
       try {
-        await page.waitForSelector("#pet-scene-container canvas", { timeout: 20000 });
+        await page.waitForSelector("#pet-scene-container canvas");
         await page.mouse.click(250, 20, { button: "right" });
         const items = await page.getByRole("menuitem").allTextContents();
         assert.deepEqual(items, ["打开控制面板", "隐藏模型窗口", "取消"]);
@@ -397,7 +397,7 @@ describe("display window placement", () => {
         await page.waitForFunction(() => document.getElementById("pet-scene-container") !== null);
         // placed and resized, then still for a while: the launch has settled (only the first
         // launch has a place to save)
-        const deadline = Date.now() + 30000;
+        const deadline = Date.now() + 300000;
         const settled = () => desktop.resizes > 0 && Date.now() - desktop.lastCallAt > 700;
         while (!settled() && Date.now() < deadline) await page.waitForTimeout(50);
         saved.push(desktop.file);

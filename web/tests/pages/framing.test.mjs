@@ -71,7 +71,7 @@ async function openDisplay(settings, viewport) {
       await serveLocalFiles(page, harness.origin);
     },
   });
-  await opened.page.waitForSelector("#pet-scene-container canvas", { timeout: 20000 });
+  await opened.page.waitForSelector("#pet-scene-container canvas");
   return { ...opened, file };
 }
 

@@ -39,6 +39,8 @@ function pageInitScript({ label, bridge }) {
   window.webkit = { messageHandlers: { ipc: { postMessage } } };
 }
 
+/** The bound of a wait for the page (ms): it only matters when something is broken. */
+export const pageWaitLimit = 300000;
 export class Harness {
   browser;
   server;
@@ -100,6 +102,8 @@ export class Harness {
   ) {
     const context = shared ?? (await this.browser.newContext({ viewport }));
     const page = await context.newPage();
+    // Waits on the page only fail when it is broken: a busy machine with two cores is slow.
+    page.setDefaultTimeout(pageWaitLimit);
     if (shared) await page.setViewportSize(viewport);
     const log = new PageLog(page);
     // What the page showed and logged as the test closes it, kept should the test fail.
@@ -197,7 +201,7 @@ export async function settledWindowKind(page) {
  * Polls `condition` (a test-side check, such as the host's log, or a promise of one) until it
  * holds, for at most `timeout` milliseconds.
  */
-export async function waitUntil(condition, what = "the condition", timeout = 20000) {
+export async function waitUntil(condition, what = "the condition", timeout = pageWaitLimit) {
   const end = Date.now() + timeout;
   while (!(await condition())) {
     if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);

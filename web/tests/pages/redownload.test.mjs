@@ -59,7 +59,7 @@ describe(
       });
       try {
         const { page, log } = display;
-        await page.waitForSelector("#pet-scene-container canvas", { timeout: 20000 });
+        await page.waitForSelector("#pet-scene-container canvas");
         await waitUntil(
           () => log.calls("get_local_model_path").some((c) => c.args.petId === figureId),
           "the figure's model looked for",

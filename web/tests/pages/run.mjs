@@ -1,7 +1,8 @@
 // Runs the page tests against the built page. Builds it first when a source is newer than the
 // build, and builds the variants some tests need (the same page with one module replaced).
 import { spawnSync } from "node:child_process";
-import { existsSync, readdirSync, statSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { build } from "vite";
 import { distDir, variantsDir, webDir } from "./harness.mjs";
@@ -86,15 +87,32 @@ const files = named.length
   : readdirSync(here)
       .filter((name) => name.endsWith(".test.mjs"))
       .map((name) => path.join(here, name));
+if (files.length === 0) {
+  console.error("page tests: no test file found");
+  process.exit(1);
+}
+// A second reporter writes TAP to a file whose counts tell whether any test ran at all: a run
+// whose filters left nothing to run fails instead of passing empty.
+const tap = path.join(mkdtempSync(path.join(os.tmpdir(), "kestu-pages-")), "report.tap");
 const result = spawnSync(
   process.execPath,
   [
     "--test",
     "--test-concurrency=1",
     "--test-reporter=spec",
+    "--test-reporter-destination=stdout",
+    "--test-reporter=tap",
+    `--test-reporter-destination=${tap}`,
     ...args.filter((arg) => !named.includes(arg)),
     ...files,
   ],
   { stdio: "inherit", cwd: webDir },
 );
+const report = existsSync(tap) ? readFileSync(tap, "utf8") : "";
+rmSync(path.dirname(tap), { recursive: true, force: true });
+const passed = Number(/^# pass (\d+)$/m.exec(report)?.[1] ?? 0);
+if (result.status === 0 && passed === 0) {
+  console.error("page tests: no test ran");
+  process.exit(1);
+}
 process.exit(result.status ?? 1);
