@@ -27,12 +27,17 @@ journey(
 
     for (let drag = 1; drag <= 3; drag++) {
       const start = await desk.settledGeometry("pet");
-      const [dx, dy] = (drag % 2 === 1 ? [-300, -200] : [240, 130]).map((d) => d * desk.scale);
+      const [dx, dy] = (drag % 2 === 1 ? [-300, -200] : [240, 130]).map(
+        (d) => d * desk.scale,
+      );
       const { sent } = await desk.state("pet");
       const asked = sent["plugin:window|start_dragging"] ?? 0;
       desk.probe.busySince.delete("pet");
       const busy = desk.request("pet", { op: "busy", ms: busyMs }, 180000);
-      await waitFor(() => desk.probe.busySince.has("pet"), "the display page busy");
+      await waitFor(
+        () => desk.probe.busySince.has("pet"),
+        "the display page busy",
+      );
       // The window's top-left corner is empty (transparent): a press there drags the window.
       await dragBy(desk, start.x + 14, start.y + 14, dx, dy);
       const releasedAt = Date.now();
@@ -43,7 +48,8 @@ journey(
       );
       await desk.waitForSent("pet", "plugin:window|start_dragging", asked + 1);
       const target = { x: start.x + dx, y: start.y + dy };
-      const near = (g) => Math.abs(g.x - target.x) <= 2 && Math.abs(g.y - target.y) <= 2;
+      const near = (g) =>
+        Math.abs(g.x - target.x) <= 2 && Math.abs(g.y - target.y) <= 2;
       const moved = await desk.settledGeometry(
         "pet",
         near,
@@ -54,7 +60,9 @@ journey(
         return p.x === moved.x && p.y === moved.y;
       }, `drag ${drag}: the place ${moved.x},${moved.y} saved`);
       await waitForReleases(desk, `drag ${drag}`);
-      note(`drag ${drag} on a busy page moved the window to ${moved.x},${moved.y}`);
+      note(
+        `drag ${drag} on a busy page moved the window to ${moved.x},${moved.y}`,
+      );
     }
 
     const { x, y } = figureMiddle(await desk.settledGeometry("pet"));
