@@ -1,6 +1,6 @@
 // A quick flick on the display window (a press, three small motions and the release with no delay
-// between them) leaves nothing stuck to the pointer: the window stays where it was as the pointer
-// moves away, and the next click on the figure is a click. The same after a flick the window
+// between them) moves the window by the flick and leaves nothing stuck to the pointer: the window
+// stays where it went as the pointer moves away, and the next click on the figure is a click. The same after a flick the window
 // manager is too busy to start moving before the button is up, and after a drag ended with
 // Escape. Every press reaches the page as one pointerdown and one pointerup.
 import { journey } from "./harness.mjs";
@@ -17,26 +17,42 @@ import { assert, note, waitFor } from "./support.mjs";
 journey("a quick flick leaves the display window where it is", async (desk) => {
   await desk.launch();
   await soundsOn(desk);
-  const start = await desk.settledGeometry("pet", (g) => g.visible, "the display window shown");
+  const start = await desk.settledGeometry(
+    "pet",
+    (g) => g.visible,
+    "the display window shown",
+  );
   await waitForFigure(desk, start);
   // The window's top-left corner is empty (transparent): a press there drags the window.
-  const [px, py] = [start.x + 14, start.y + 14];
+  let [px, py] = [start.x + 14, start.y + 14];
   const step = 10 * desk.scale;
 
-  /** The window stays put as the pointer moves away; then a click on the figure is one click. */
-  async function expectNothingStuck(what) {
+  /**
+   * The window is at the place expected, and stays there as the pointer moves away; then a click
+   * on the figure is one click. Answers the window's place.
+   */
+  async function expectNothingStuck(what, expected) {
+    const placed = await desk.settledGeometry(
+      "pet",
+      (g) => Math.abs(g.x - expected.x) <= 2 && Math.abs(g.y - expected.y) <= 2,
+      `after ${what} the window at ${expected.x},${expected.y}`,
+    );
     for (const [dx, dy] of [
       [-150, -120],
       [-300, -240],
     ]) {
-      await desk.xdo("mousemove", px + dx * desk.scale, py + dy * desk.scale);
+      await desk.xdo(
+        "mousemove",
+        placed.x + 14 + dx * desk.scale,
+        placed.y + 14 + dy * desk.scale,
+      );
     }
     const after = await desk.settledGeometry("pet");
     assert(
-      after.x === start.x && after.y === start.y,
-      `after ${what} the window went with the pointer to ${after.x},${after.y} from ${start.x},${start.y}`,
+      after.x === placed.x && after.y === placed.y,
+      `after ${what} the window went with the pointer to ${after.x},${after.y} from ${placed.x},${placed.y}`,
     );
-    const { x, y } = figureMiddle(start);
+    const { x, y } = figureMiddle(placed);
     await expectInteractions(
       desk,
       `a click on the figure after ${what}`,
@@ -44,19 +60,31 @@ journey("a quick flick leaves the display window where it is", async (desk) => {
       1,
       1,
     );
-    await waitFor(async () => !(await desk.state("pet")).store.isInteracting, "the reaction over");
+    await waitFor(
+      async () => !(await desk.state("pet")).store.isInteracting,
+      "the reaction over",
+    );
     const pointer = await waitForReleases(desk, what);
     assert(
       pointer.ups === pointer.downs,
       `after ${what}: ${pointer.downs} presses reached the page and ${pointer.ups} releases`,
     );
     note(`${what}: nothing stuck, ${pointer.downs} presses and releases`);
+    return placed;
   }
 
+  // Each flick goes the other way, from the window's top-left corner where it is.
+  let place = start;
   for (let round = 1; round <= 3; round++) {
-    await flick(desk, px, py, 3 * step, 2 * step);
-    await expectNothingStuck(`flick ${round}`);
+    const sign = round % 2 === 1 ? 1 : -1;
+    const [dx, dy] = [sign * 3 * step, sign * 2 * step];
+    await flick(desk, place.x + 14, place.y + 14, dx, dy);
+    place = await expectNothingStuck(`flick ${round}`, {
+      x: place.x + dx,
+      y: place.y + dy,
+    });
   }
+  [px, py] = [place.x + 14, place.y + 14];
 
   // A window manager held still while the page asks for the move: it takes the request only once
   // the button is up again, and the application calls the move off (_NET_WM_MOVERESIZE_CANCEL).
@@ -75,22 +103,31 @@ journey("a quick flick leaves the display window where it is", async (desk) => {
     );
     process.kill(wm, "SIGSTOP");
     try {
-      for (let i = 1; i <= 3; i++) await desk.xdo("mousemove", px + i * step, py + i * step);
+      for (let i = 1; i <= 3; i++)
+        await desk.xdo("mousemove", px + i * step, py + i * step);
       await desk.waitForSent("pet", "plugin:window|start_dragging", asked + 1);
       await desk.xdo("mouseup", 1);
-      await waitForReleases(desk, "the release while the window manager is held still");
+      await waitForReleases(
+        desk,
+        "the release while the window manager is held still",
+      );
     } finally {
       process.kill(wm, "SIGCONT");
     }
-    await expectNothingStuck("a drag the window manager took up late");
+    // The window manager's late move is called off, which puts the window back.
+    place = await expectNothingStuck(
+      "a drag the window manager took up late",
+      place,
+    );
   }
 
   // A drag the user calls off with Escape: the window goes back, the release comes once.
   await desk.xdo("mousemove", px, py, "mousedown", 1);
-  for (let i = 1; i <= 4; i++) await desk.xdo("mousemove", px + i * step, py + i * step);
+  for (let i = 1; i <= 4; i++)
+    await desk.xdo("mousemove", px + i * step, py + i * step);
   await waitFor(async () => {
     const g = await desk.geometry("pet");
-    if (g.x !== start.x || g.y !== start.y) return true;
+    if (g.x !== place.x || g.y !== place.y) return true;
     await desk.xdo("mousemove", px + 4 * step + 1, py + 4 * step); // a late move follows the next motion
     await desk.xdo("mousemove", px + 4 * step, py + 4 * step);
     return false;
@@ -98,10 +135,10 @@ journey("a quick flick leaves the display window where it is", async (desk) => {
   await desk.xdo("key", "Escape");
   await desk.settledGeometry(
     "pet",
-    (g) => g.x === start.x && g.y === start.y,
+    (g) => g.x === place.x && g.y === place.y,
     "the window back after Escape",
   );
   await desk.xdo("mouseup", 1);
-  await expectNothingStuck("a drag ended with Escape");
+  await expectNothingStuck("a drag ended with Escape", place);
   await desk.quit();
 });

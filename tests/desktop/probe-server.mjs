@@ -10,6 +10,7 @@ export class ProbeServer {
     this.waiting = new Map();
     this.pending = new Map();
     this.hellos = [];
+    this.busySince = new Map(); // window kind: when its page last said it turns busy (Date.now())
     this.nextId = 1;
     this.server = http.createServer((req, res) => this.handle(req, res));
   }
@@ -39,6 +40,7 @@ export class ProbeServer {
       res.end("null");
       const message = body ? JSON.parse(body) : {};
       if (url.pathname === "/hello") this.hellos.push({ kind, ...message });
+      if (url.pathname === "/busy") this.busySince.set(kind, Date.now());
       if (url.pathname === "/answer") {
         const entry = this.pending.get(message.id);
         if (!entry) return;

@@ -14,6 +14,8 @@
 //   {op: "setStorage", key, value}  writes the page's local storage (shared by both windows)
 //   {op: "spin", ms}                 keeps the page's thread busy for that long (a benchmark tells
 //                                    the window's web process by it)
+//   {op: "busy", ms}                 says so to the suite (busySince), then keeps the page's main
+//                                    thread busy for ms: {from, until} of the busy span (Date.now())
 //   {op: "hold", url, ms}            fetches the address, then keeps the page's main thread busy
 //                                    for ms before reading the body to its end (a page that
 //                                    takes none of the chunks meanwhile): {from, until} of the
@@ -102,12 +104,20 @@
     return { from, until, status: response.status, bytes };
   };
 
+  const busy = async ({ ms }) => {
+    await send("/busy", {});
+    const from = Date.now();
+    while (Date.now() < from + ms);
+    return { from, until: Date.now() };
+  };
+
   const run = async (request) => {
     if (request.op === "locate") return locate(request);
     if (request.op === "state") return state();
     if (request.op === "setStorage") return localStorage.setItem(request.key, request.value);
     if (request.op === "spin") return spin(request.ms);
     if (request.op === "hold") return hold(request);
+    if (request.op === "busy") return busy(request);
     if (request.op === "invoke") {
       const answer = await invoke(request.cmd, request.args || {});
       return answer === undefined || answer === null || answer === "" ? null : JSON.parse(answer);

@@ -144,6 +144,7 @@ GtkShellWindow::GtkShellWindow(const WindowConfig& config, const WebViewShared& 
   if (!config.resizable) {
     hold_size(to_int(config.inner_size.width), to_int(config.inner_size.height));
   }
+  drag_.emplace(window_, GTK_WIDGET(web_view_), *placement_, configure_answers_);
   if (config.transparent) {
     GdkScreen* screen = gtk_widget_get_screen(GTK_WIDGET(window_));
     if (GdkVisual* visual = gdk_screen_get_rgba_visual(screen)) {
@@ -179,7 +180,7 @@ GtkShellWindow::GtkShellWindow(const WindowConfig& config, const WebViewShared& 
 }
 
 GtkShellWindow::~GtkShellWindow() {
-  move_watch_.stop();
+  drag_.reset();
   configure_answers_.detach();
   if (content_manager_ != nullptr) {
     g_signal_handlers_disconnect_by_data(content_manager_, this);
@@ -282,41 +283,8 @@ void GtkShellWindow::hold_size(int width, int height) {
 Status GtkShellWindow::start_dragging() {
   if (!alive()) return gone();
   if (!gtk_widget_get_visible(GTK_WIDGET(window_))) return kestu::fail("the window is not shown");
-  ButtonPress press;
-  if (last_press_) {
-    press = *last_press_;
-  } else {
-    // No press seen yet: start from wherever the pointer is now.
-    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
-    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
-    int x = 0;
-    int y = 0;
-    gdk_device_get_position(pointer, nullptr, &x, &y);
-    press = {GDK_BUTTON_PRIMARY, static_cast<double>(x), static_cast<double>(y), GDK_CURRENT_TIME};
-  }
-  // A quick flick is over before the page's request arrives. Window managers start a move asked
-  // for with no button held all the same, and the window would then follow the pointer until the
-  // next click: the press stays what it was, and the page has had (or gets) its release.
-  if (press.released || !pointer_button_held(GTK_WIDGET(window_), press.button)) return {};
-  gtk_window_begin_move_drag(window_, static_cast<gint>(press.button), to_int(press.x_root),
-                             to_int(press.y_root), press.time);
-  move_watch_.start(window_, press.button, [this](guint button) { move_ended(button); });
+  drag_->start();
   return {};
-}
-
-// A window manager that takes the pointer for its move keeps the release from the web view, so
-// WebKit still holds the button down and would take the next press for none (no pointerdown for
-// the page): once the button is up, the web view gets the release GTK would have given it, and
-// the page its pointerup, as after any other drag. A release that did reach the window (the
-// button went up before the window manager took the pointer, or after Escape gave it back) is the
-// press's one release; a move the window manager may have started after it is called off.
-void GtkShellWindow::move_ended(guint button) {
-  if (!alive()) return;
-  if (last_press_ && last_press_->released) {
-    cancel_window_manager_move(window_, button);
-    return;
-  }
-  deliver_button_release(GTK_WIDGET(web_view_), button);
 }
 
 Status GtkShellWindow::toggle_maximize() {
@@ -384,6 +352,7 @@ Result<std::string> GtkShellWindow::theme() const {
 Result<PhysicalPosition> GtkShellWindow::outer_position() const {
   if (!alive()) return kestu::fail(kWindowClosed);
   const int factor = scale();
+  if (auto to = drag_->moving_to()) return PhysicalPosition{to->x * factor, to->y * factor};
   if (auto frame = placement_->placed_frame()) {
     return PhysicalPosition{frame->x * factor, frame->y * factor};
   }
@@ -509,7 +478,10 @@ void GtkShellWindow::fit_to_work_area() {
 // passed on, or the page would take them for the answer to its next request.
 gboolean GtkShellWindow::on_configure(GtkWidget*, GdkEvent*, gpointer data) {
   auto* self = static_cast<GtkShellWindow*>(data);
-  if (self->configure_answers_.take_answer()) (void)self->evaluate_script(configured_notice());
+  if (self->configure_answers_.take_answer()) {
+    self->drag_->answered();
+    (void)self->evaluate_script(configured_notice());
+  }
   return FALSE;
 }
 
@@ -522,7 +494,7 @@ gboolean GtkShellWindow::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
 
 void GtkShellWindow::on_destroy(GtkWidget*, gpointer data) {
   auto* self = static_cast<GtkShellWindow*>(data);
-  self->move_watch_.stop();
+  self->drag_.reset();
   self->configure_answers_.detach();
   g_signal_handlers_disconnect_by_data(self->content_manager_, self);
   g_signal_handlers_disconnect_by_data(self->web_view_, self);
@@ -534,17 +506,13 @@ void GtkShellWindow::on_destroy(GtkWidget*, gpointer data) {
 
 gboolean GtkShellWindow::on_button_press(GtkWidget*, GdkEventButton* event, gpointer data) {
   auto* self = static_cast<GtkShellWindow*>(data);
-  if (event->type == GDK_BUTTON_PRESS) {
-    self->last_press_ = ButtonPress{event->button, event->x_root, event->y_root, event->time};
-  }
+  if (event->type == GDK_BUTTON_PRESS) self->drag_->pressed(*event);
   return FALSE;  // the page gets the press as usual
 }
 
 gboolean GtkShellWindow::on_button_release(GtkWidget*, GdkEventButton* event, gpointer data) {
   auto* self = static_cast<GtkShellWindow*>(data);
-  if (self->last_press_ && self->last_press_->button == event->button) {
-    self->last_press_->released = true;
-  }
+  self->drag_->released(*event);
   return FALSE;
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "shell/backend.h"
-#include "shell/gtk/move_watch.h"
+#include "shell/gtk/window_drag.h"
 #include "shell/gtk/window_placement.h"
 #include "shell/gtk/x11_window.h"
 #include "shell/window.h"
@@ -74,18 +74,8 @@ class GtkShellWindow final : public Window {
   Status evaluate_script(const std::string& script);
 
  private:
-  struct ButtonPress {
-    guint button = 0;
-    double x_root = 0;
-    double y_root = 0;
-    guint32 time = GDK_CURRENT_TIME;
-    bool released = false;  // the window has seen the button go up again
-  };
-
   // Fixes the size of a window the user may not resize (see the constructor).
   void hold_size(int width, int height);
-  // Ends the press that started a move by the window manager (see start_dragging).
-  void move_ended(guint button);
   // Once mapped, with the window manager's frame known: the first size and place that keep the
   // whole window in its monitor's work area (WindowConfig::fit_work_area).
   void fit_to_work_area();
@@ -123,10 +113,9 @@ class GtkShellWindow final : public Window {
   WebKitWebView* web_view_ = nullptr;
   WebKitUserContentManager* content_manager_ = nullptr;  // our own reference
   WindowHooks hooks_;
-  std::optional<ButtonPress> last_press_;
   std::optional<WindowPlacement> placement_;  // set once the window exists
-  MoveWatch move_watch_;
   ConfigureAnswers configure_answers_;
+  std::optional<WindowDrag> drag_;  // set once the web view exists
 };
 
 }  // namespace shell::gtk
