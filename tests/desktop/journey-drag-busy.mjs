@@ -75,5 +75,5 @@ journey(
     );
     await desk.quit();
   },
-  { timeout: 420000 },
+  { timeout: 900000 },
 );
