@@ -10,6 +10,7 @@
 
 #include "shell/backend.h"
 #include "shell/gtk/move_watch.h"
+#include "shell/gtk/window_fit.h"
 #include "shell/gtk/window_placement.h"
 #include "shell/gtk/x11_window.h"
 #include "shell/window.h"
@@ -86,9 +87,6 @@ class GtkShellWindow final : public Window {
   void hold_size(int width, int height);
   // Ends the press that started a move by the window manager (see start_dragging).
   void move_ended(guint button);
-  // Once mapped, with the window manager's frame known: the first size and place that keep the
-  // whole window in its monitor's work area (WindowConfig::fit_work_area).
-  void fit_to_work_area();
 
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean on_map_event(GtkWidget*, GdkEvent*, gpointer self);
@@ -115,8 +113,10 @@ class GtkShellWindow final : public Window {
   bool page_loading_ = false;
   bool resizable_;
   bool center_;
-  // The inner size to fit at the first map, while that is still to come.
-  std::optional<LogicalSize> fit_pending_;
+  // The first size and place that keep the whole window, frame included, in its monitor's work
+  // area (WindowConfig::fit_work_area); fitted at the first map and when the frame is published.
+  std::optional<WorkAreaFit> work_area_fit_;
+  bool mapped_once_ = false;
   std::optional<LogicalSize> min_inner_size_;
   bool always_on_top_;  // what was last asked for; GTK has no getter
   GtkWindow* window_ = nullptr;
