@@ -6,7 +6,16 @@ import { once } from "node:events";
 import fs from "node:fs";
 import path from "node:path";
 import { keepScreenshots, takeScreenshot } from "./screenshots.mjs";
-import { assert, note, readLine, run, scale, screen, sleep, waitFor } from "./support.mjs";
+import {
+  assert,
+  note,
+  readLine,
+  run,
+  scale,
+  screen,
+  sleep,
+  waitFor,
+} from "./support.mjs";
 import { setVncLayout } from "./vnc-layout.mjs";
 
 /**
@@ -14,17 +23,20 @@ import { setVncLayout } from "./vnc-layout.mjs";
  * none is given): both move a window for a client's _NET_WM_MOVERESIZE and leave compositing
  * to xcompmgr.
  */
+const stillWm =
+  process.env.KESTU_STILL_WM ??
+  path.resolve(
+    path.dirname(process.argv[2] ?? "build/src/vellicor"),
+    "../tests/kestu_still_wm",
+  );
+
 export const windowManagers = {
   openbox: ["openbox", "--sm-disable"],
   xfwm4: ["xfwm4", "--compositor=off", "--sm-client-disable"],
   // Keeps every window where it is (tests/desktop/still-wm); a journey names it as an option.
-  still: [
-    process.env.KESTU_STILL_WM ??
-      path.resolve(
-        path.dirname(process.argv[2] ?? "build/src/vellicor"),
-        "../tests/kestu_still_wm",
-      ),
-  ],
+  still: [stillWm],
+  // The same program playing a busy window manager: the frame set 3 s after the map.
+  "late-frame": [stillWm, "--late-frame", "3000"],
 };
 export const windowManager = process.argv[3] ?? "openbox";
 
@@ -33,11 +45,21 @@ export const windowManager = process.argv[3] ?? "openbox";
  * work folder. Its environment (env) is what every program on it runs with.
  */
 export class Display {
-  constructor(work, { monitors, tray, screen: size, windowManager: wmName = windowManager } = {}) {
+  constructor(
+    work,
+    {
+      monitors,
+      tray,
+      screen: size,
+      windowManager: wmName = windowManager,
+    } = {},
+  ) {
     this.work = work;
     this.monitors = monitors;
     /** The one screen's size in physical pixels (a size given in logical pixels, scaled). */
-    this.size = size ? { width: size.width * scale, height: size.height * scale } : screen;
+    this.size = size
+      ? { width: size.width * scale, height: size.height * scale }
+      : screen;
     this.tray = tray;
     this.wmName = wmName;
     /** The session's scale factor (GDK_SCALE): physical pixels per logical one. */
@@ -63,7 +85,9 @@ export class Display {
     const address = await readLine(dbus.stdout);
     const data = path.join(this.work, "data");
     const runtime = path.join(this.work, "runtime");
-    for (const dir of [data, "cache", "config"].map((d) => path.resolve(this.work, d))) {
+    for (const dir of [data, "cache", "config"].map((d) =>
+      path.resolve(this.work, d),
+    )) {
       fs.mkdirSync(dir, { recursive: true });
     }
     fs.mkdirSync(runtime, { mode: 0o700, recursive: true });
@@ -94,14 +118,18 @@ export class Display {
       );
     }
     await waitFor(
-      async () => (await run("xprop", ["-root", "-len", "0"], this.env)) !== undefined,
+      async () =>
+        (await run("xprop", ["-root", "-len", "0"], this.env)) !== undefined,
       "the X server",
     );
     await this.startWindowManager();
     this.keep(spawn("xcompmgr", [], { env: this.env, stdio: "ignore" }));
     // xcompmgr takes the compositing selection right after it creates its own small window.
     await waitFor(
-      async () => (await run("xwininfo", ["-root", "-children"], this.env)).includes('"xcompmgr"'),
+      async () =>
+        (await run("xwininfo", ["-root", "-children"], this.env)).includes(
+          '"xcompmgr"',
+        ),
       "the compositor",
     );
     if (this.tray) await this.startTray();
@@ -121,17 +149,34 @@ export class Display {
     const server = this.monitors
       ? spawn(
           "Xvnc",
-          ["-displayfd", "3", "-geometry", `${this.size.width}x${this.size.height}`, "-depth", "24"]
-            .concat(["-SecurityTypes", "None", "-rfbport", "-1", "-rfbunixpath", vncSocket])
+          [
+            "-displayfd",
+            "3",
+            "-geometry",
+            `${this.size.width}x${this.size.height}`,
+            "-depth",
+            "24",
+          ]
+            .concat([
+              "-SecurityTypes",
+              "None",
+              "-rfbport",
+              "-1",
+              "-rfbunixpath",
+              vncSocket,
+            ])
             .concat(["-nolisten", "tcp"]),
           { stdio },
         )
       : spawn(
           "Xvfb",
-          ["-displayfd", "3", "-screen", "0", `${this.size.width}x${this.size.height}x24`].concat([
-            "-nolisten",
-            "tcp",
-          ]),
+          [
+            "-displayfd",
+            "3",
+            "-screen",
+            "0",
+            `${this.size.width}x${this.size.height}x24`,
+          ].concat(["-nolisten", "tcp"]),
           { stdio },
         );
     fs.closeSync(serverLog);
@@ -148,7 +193,10 @@ export class Display {
     // X servers starting side by side (the suites run in parallel) can leave a display out of
     // reach for a moment, and a window manager that cannot open it exits: it is started again.
     for (let attempt = 1; ; attempt++) {
-      const wmLog = fs.openSync(path.join(this.work, "window-manager.log"), "a");
+      const wmLog = fs.openSync(
+        path.join(this.work, "window-manager.log"),
+        "a",
+      );
       // Kept by name too: a journey may hold it still to play a loaded machine.
       const manager = this.keep(
         spawn(wm, wmArgs, { env: this.env, stdio: ["ignore", wmLog, wmLog] }),
@@ -156,12 +204,20 @@ export class Display {
       this.windowManager = manager;
       fs.closeSync(wmLog);
       const state = await waitFor(async () => {
-        if (manager.exitCode !== null || manager.signalCode !== null) return "exited";
-        const check = await run("xprop", ["-root", "_NET_SUPPORTING_WM_CHECK"], this.env);
+        if (manager.exitCode !== null || manager.signalCode !== null)
+          return "exited";
+        const check = await run(
+          "xprop",
+          ["-root", "_NET_SUPPORTING_WM_CHECK"],
+          this.env,
+        );
         return check.includes("window id") && "up";
       }, "the window manager");
       if (state === "up") break;
-      assert(attempt < 3, `the window manager ${wm} exited at its start three times`);
+      assert(
+        attempt < 3,
+        `the window manager ${wm} exited at its start three times`,
+      );
       note(`window manager ${wm} exited at its start; starting it again`);
     }
     note(`window manager ${wm} up`);
@@ -175,28 +231,41 @@ export class Display {
     this.keep(
       spawn(
         "trayer",
-        ["--edge", "top", "--align", "right", "--widthtype", "request", "--height", "32"].concat([
-          "--SetDockType",
-          "true",
-          "--transparent",
-          "false",
-        ]),
+        [
+          "--edge",
+          "top",
+          "--align",
+          "right",
+          "--widthtype",
+          "request",
+          "--height",
+          "32",
+        ].concat(["--SetDockType", "true", "--transparent", "false"]),
         { env: this.env, stdio: "ignore" },
       ),
     );
-    await waitFor(async () => (await this.trayWindow()) !== null, "the system tray");
+    await waitFor(
+      async () => (await this.trayWindow()) !== null,
+      "the system tray",
+    );
   }
 
   /** The system tray's window (journey option tray), or null. */
   async trayWindow() {
-    const ids = await this.xdo("search", "--onlyvisible", "--class", "trayer").catch(() => "");
+    const ids = await this.xdo(
+      "search",
+      "--onlyvisible",
+      "--class",
+      "trayer",
+    ).catch(() => "");
     return ids.split("\n").find(Boolean) ?? null;
   }
 
   /** The place and size of an X window (a dialog, say) on the screen. */
   async windowBox(id) {
     const info = await run("xwininfo", ["-id", id], this.env);
-    const field = (name) => Number(info.match(new RegExp(`${name}:\\s+(-?\\d+)`))[1]);
+    const field = (name) =>
+      Number(info.match(new RegExp(`${name}:\\s+(-?\\d+)`))[1]);
     return {
       x: field("Absolute upper-left X"),
       y: field("Absolute upper-left Y"),
@@ -224,7 +293,10 @@ export class Display {
    * them into PNG files): {width, height, pixel(x, y), differingFraction(rect, color)}.
    */
   screenshot(name = "shot") {
-    const file = path.join(this.work, `${String(++this.shots).padStart(2, "0")}-${name}.rgb`);
+    const file = path.join(
+      this.work,
+      `${String(++this.shots).padStart(2, "0")}-${name}.rgb`,
+    );
     return takeScreenshot(file, this.screenSize, this.env, this.background);
   }
 
@@ -237,7 +309,8 @@ export class Display {
   async close() {
     this.vnc?.destroy();
     for (const child of this.children.reverse()) {
-      if (child.exitCode === null && child.signalCode === null) child.kill("SIGTERM");
+      if (child.exitCode === null && child.signalCode === null)
+        child.kill("SIGTERM");
     }
     await Promise.all(
       this.children.map((child) =>

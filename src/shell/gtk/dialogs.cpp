@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "shell/gtk/window_fit.h"
+
 namespace shell::gtk {
 
 namespace {
@@ -74,13 +76,30 @@ std::vector<std::string> chosen_files(GtkFileChooser* chooser) {
   return out;
 }
 
-GtkFileChooserNative* new_chooser(GtkWindow* parent, const FileDialogOptions& options,
-                                  GtkFileChooserAction action) {
-  GtkFileChooserNative* chooser =
-      gtk_file_chooser_native_new(title_of(options.title), parent, action, nullptr, nullptr);
+const char* accept_label(GtkFileChooserAction action) {
+  switch (action) {
+    case GTK_FILE_CHOOSER_ACTION_SAVE:
+      return "_Save";
+    case GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER:
+      return "_Select";
+    default:
+      return "_Open";
+  }
+}
+
+// A dialog of GTK's own (not a portal's), so that it can be sized to the screen: GTK's chooser
+// opens larger than a small laptop screen, its buttons then out of reach below the edge.
+GtkWidget* new_chooser(GtkWindow* parent, const FileDialogOptions& options,
+                       GtkFileChooserAction action) {
+  GtkWidget* chooser = gtk_file_chooser_dialog_new(
+      title_of(options.title), parent, action, "_Cancel", GTK_RESPONSE_CANCEL, accept_label(action),
+      GTK_RESPONSE_ACCEPT, nullptr);
+  gtk_dialog_set_default_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
   // Modal, as the message dialogs are: while the user chooses, the window's page takes no clicks
   // or keys (a second press of its button would open a second dialog).
-  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
+  gtk_window_set_modal(GTK_WINDOW(chooser), TRUE);
+  gtk_window_set_destroy_with_parent(GTK_WINDOW(chooser), TRUE);
+  WorkAreaFit::attach_to(GTK_WINDOW(chooser), {});
   GtkFileChooser* as_chooser = GTK_FILE_CHOOSER(chooser);
   for (const FileFilter& filter : options.filters) {
     GtkFileFilter* gtk_filter = gtk_file_filter_new();
@@ -108,7 +127,7 @@ GtkFileChooserNative* new_chooser(GtkWindow* parent, const FileDialogOptions& op
 }
 
 template <class Answer>
-void run_chooser(GtkFileChooserNative* chooser, std::function<Answer(GtkFileChooser*)> collect,
+void run_chooser(GtkWidget* chooser, std::function<Answer(GtkFileChooser*)> collect,
                  std::function<void(Answer)> done) {
   struct Context : Pending<Answer> {
     std::function<Answer(GtkFileChooser*)> collect;
@@ -117,11 +136,11 @@ void run_chooser(GtkFileChooserNative* chooser, std::function<Answer(GtkFileChoo
   context->done = std::move(done);
   context->collect = std::move(collect);
   g_signal_connect_data(
-      chooser, "response", G_CALLBACK(+[](GtkNativeDialog* dialog, gint response, gpointer data) {
+      chooser, "response", G_CALLBACK(+[](GtkDialog* dialog, gint response, gpointer data) {
         auto* self = static_cast<Context*>(data);
         self->answer(response == GTK_RESPONSE_ACCEPT ? self->collect(GTK_FILE_CHOOSER(dialog))
                                                      : Answer{});
-        g_object_unref(dialog);  // the reference new_chooser returned
+        gtk_widget_destroy(GTK_WIDGET(dialog));
       }),
       context.release(),
       +[](gpointer data, GClosure*) {
@@ -130,7 +149,7 @@ void run_chooser(GtkFileChooserNative* chooser, std::function<Answer(GtkFileChoo
       },
       GConnectFlags{});
   realize_dialog_focus_for_keys();
-  gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
+  gtk_widget_show(chooser);
 }
 
 }  // namespace
@@ -159,7 +178,7 @@ std::string extension_pattern(const std::string& extension) {
 void show_open_dialog(GtkWindow* parent, const FileDialogOptions& options,
                       std::function<void(std::optional<std::vector<std::string>>)> done) {
   using Answer = std::optional<std::vector<std::string>>;
-  GtkFileChooserNative* chooser = new_chooser(
+  GtkWidget* chooser = new_chooser(
       parent, options,
       options.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN);
   gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(chooser), options.multiple);
@@ -170,7 +189,7 @@ void show_open_dialog(GtkWindow* parent, const FileDialogOptions& options,
 void show_save_dialog(GtkWindow* parent, const FileDialogOptions& options,
                       std::function<void(std::optional<std::string>)> done) {
   using Answer = std::optional<std::string>;
-  GtkFileChooserNative* chooser = new_chooser(parent, options, GTK_FILE_CHOOSER_ACTION_SAVE);
+  GtkWidget* chooser = new_chooser(parent, options, GTK_FILE_CHOOSER_ACTION_SAVE);
   gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(chooser), TRUE);
   run_chooser<Answer>(
       chooser,

@@ -106,7 +106,13 @@ GtkShellWindow::GtkShellWindow(const WindowConfig& config, const WebViewShared& 
       if (auto screen = primary_monitor(); screen && *screen) {
         first = fit_inner_size(first, config.min_inner_size, logical_work_area(**screen), {});
       }
-      fit_pending_ = config.inner_size;
+      work_area_fit_.emplace(window_,
+                             WorkAreaFit::Options{
+                                 .wanted = config.inner_size,
+                                 .minimum = config.min_inner_size,
+                                 .centre = config.center,
+                                 .move = [this](int x, int y) { placement_->move_to(x, y); },
+                             });
     }
     gtk_window_set_default_size(window_, to_int(first.width), to_int(first.height));
   }
@@ -182,6 +188,7 @@ GtkShellWindow::GtkShellWindow(const WindowConfig& config, const WebViewShared& 
 GtkShellWindow::~GtkShellWindow() {
   drag_.reset();
   configure_answers_.detach();
+  work_area_fit_.reset();
   if (content_manager_ != nullptr) {
     g_signal_handlers_disconnect_by_data(content_manager_, this);
   }
@@ -432,44 +439,9 @@ std::string GtkShellWindow::page_origin() const {
 gboolean GtkShellWindow::on_map_event(GtkWidget*, GdkEvent*, gpointer data) {
   auto* self = static_cast<GtkShellWindow*>(data);
   self->placement_->mapped();
-  if (self->fit_pending_) self->fit_to_work_area();
+  if (self->work_area_fit_ && !self->mapped_once_) self->work_area_fit_->mapped();
+  self->mapped_once_ = true;
   return FALSE;
-}
-
-void GtkShellWindow::fit_to_work_area() {
-  const LogicalSize wanted = *fit_pending_;
-  fit_pending_.reset();
-  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window_));
-  const auto monitor = monitor_of_window(window_);
-  if (gdk_window == nullptr || !monitor) return;
-  GdkRectangle frame{};
-  gdk_window_get_frame_extents(gdk_window, &frame);
-  int x = 0;
-  int y = 0;
-  gdk_window_get_origin(gdk_window, &x, &y);
-  int width = 0;
-  int height = 0;
-  gtk_window_get_size(window_, &width, &height);
-  const auto side = [](int length) { return static_cast<double>(std::max(0, length)); };
-  const FrameExtents extents{
-      .left = side(x - frame.x),
-      .right = side(frame.x + frame.width - x - width),
-      .top = side(y - frame.y),
-      .bottom = side(frame.y + frame.height - y - height),
-  };
-  const LogicalRect area = logical_work_area(*monitor);
-  const LogicalSize inner = fit_inner_size(wanted, min_inner_size_, area, extents);
-  const LogicalSize outer{inner.width + extents.left + extents.right,
-                          inner.height + extents.top + extents.bottom};
-  // GTK centres the inner area, so the title bar pushes the frame's bottom out by its height.
-  const LogicalPosition place = frame_position_in(
-      area, outer, {static_cast<double>(frame.x), static_cast<double>(frame.y)}, center_);
-  if (to_int(inner.width) != width || to_int(inner.height) != height) {
-    gtk_window_resize(window_, to_int(inner.width), to_int(inner.height));
-  }
-  if (to_int(place.x) != frame.x || to_int(place.y) != frame.y) {
-    placement_->move_to(to_int(place.x), to_int(place.y));
-  }
 }
 
 // The window manager has applied the latest move or resize asked for, or answered it with the
@@ -496,6 +468,7 @@ void GtkShellWindow::on_destroy(GtkWidget*, gpointer data) {
   auto* self = static_cast<GtkShellWindow*>(data);
   self->drag_.reset();
   self->configure_answers_.detach();
+  self->work_area_fit_.reset();
   g_signal_handlers_disconnect_by_data(self->content_manager_, self);
   g_signal_handlers_disconnect_by_data(self->web_view_, self);
   g_signal_handlers_disconnect_by_data(self->window_, self);

@@ -10,6 +10,7 @@
 
 #include "shell/backend.h"
 #include "shell/gtk/window_drag.h"
+#include "shell/gtk/window_fit.h"
 #include "shell/gtk/window_placement.h"
 #include "shell/gtk/x11_window.h"
 #include "shell/window.h"
@@ -76,9 +77,6 @@ class GtkShellWindow final : public Window {
  private:
   // Fixes the size of a window the user may not resize (see the constructor).
   void hold_size(int width, int height);
-  // Once mapped, with the window manager's frame known: the first size and place that keep the
-  // whole window in its monitor's work area (WindowConfig::fit_work_area).
-  void fit_to_work_area();
 
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean on_map_event(GtkWidget*, GdkEvent*, gpointer self);
@@ -105,8 +103,10 @@ class GtkShellWindow final : public Window {
   bool page_loading_ = false;
   bool resizable_;
   bool center_;
-  // The inner size to fit at the first map, while that is still to come.
-  std::optional<LogicalSize> fit_pending_;
+  // The first size and place that keep the whole window, frame included, in its monitor's work
+  // area (WindowConfig::fit_work_area); fitted at the first map and when the frame is published.
+  std::optional<WorkAreaFit> work_area_fit_;
+  bool mapped_once_ = false;
   std::optional<LogicalSize> min_inner_size_;
   bool always_on_top_;  // what was last asked for; GTK has no getter
   GtkWindow* window_ = nullptr;

@@ -148,4 +148,32 @@ describe("control panel", () => {
       await context.close();
     }
   });
+
+  test("the quick switches fit a 1024 px wide window in both languages", async () => {
+    const { page, context } = await harness.open("/main", {
+      label: "main",
+      answer: panelAnswer,
+      viewport: { width: 1024, height: 700 },
+    });
+    try {
+      for (const language of ["EN", "中文"]) {
+        await page.getByRole("button", { name: language, exact: true }).click();
+        const buttons = page.getByRole("navigation").getByRole("button");
+        await buttons.first().waitFor();
+        const width = await page.evaluate(() => document.documentElement.clientWidth);
+        // Every button of the bar, the music switch (the last) included, lies wholly inside.
+        for (const box of await buttons.evaluateAll((all) =>
+          all.map((b) => ({ text: b.textContent, rect: b.getBoundingClientRect().toJSON() })),
+        )) {
+          if (box.rect.width === 0) continue; // the hidden tutorials menu
+          assert.ok(
+            box.rect.x >= 0 && box.rect.right <= width,
+            `${language}: "${box.text}" spans ${box.rect.x} to ${box.rect.right} of ${width}`,
+          );
+        }
+      }
+    } finally {
+      await context.close();
+    }
+  });
 });

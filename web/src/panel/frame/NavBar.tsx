@@ -20,7 +20,7 @@ export function NavBar(props: { tab: PanelTab; onSelect: (tab: PanelTab) => void
   };
   return (
     <nav className="flex items-center justify-between gap-4 border-b border-[#E8E0D2] px-6 py-2">
-      <div className="flex items-center gap-1">
+      <div className="flex shrink-0 items-center gap-1">
         {navTabs.map((tab) => {
           const button = (
             <button

@@ -10,6 +10,8 @@ function QuickSwitch(props: {
   onClick: () => void;
   children: ReactNode;
   pill: string;
+  /** The switch may shrink (its label then cut shorter) on a narrow window. */
+  shrinks?: boolean;
 }) {
   return (
     <button
@@ -18,7 +20,7 @@ function QuickSwitch(props: {
       aria-label={props.label}
       title={props.title}
       onClick={props.onClick}
-      className="flex items-center gap-2 rounded-xl border border-[#E8E0D2] bg-white px-3 py-1.5 text-xs font-bold text-[#25221F] hover:bg-[#F1EAE0]"
+      className={`flex ${props.shrinks ? "min-w-0" : "shrink-0"} items-center gap-2 rounded-xl border border-[#E8E0D2] bg-white px-3 py-1.5 text-xs font-bold text-[#25221F] hover:bg-[#F1EAE0]`}
     >
       <span
         aria-hidden="true"
@@ -53,7 +55,8 @@ export function QuickSwitches() {
   };
   const q = t.quickControls;
   return (
-    <div className="flex shrink-0 items-center gap-2">
+    // Shrinks on a narrow window: the music label gives way before any switch leaves the window.
+    <div className="flex min-w-0 items-center gap-2">
       <QuickSwitch
         on={baseOn}
         label={baseOn ? q.hideBase : q.showBase}
@@ -76,9 +79,10 @@ export function QuickSwitches() {
         label={musicOn ? q.pauseMusic : q.playMusic}
         onClick={toggleMusic}
         pill={musicOn ? q.pause : q.play}
+        shrinks
       >
-        <span>{q.backgroundMusic}</span>
-        <span className="max-w-[170px] truncate font-normal text-[#7A7A7A]">
+        <span className="shrink-0">{q.backgroundMusic}</span>
+        <span className="min-w-0 max-w-[170px] truncate font-normal text-[#7A7A7A]">
           {musicLabel(t, trackId, playMode)}
         </span>
       </QuickSwitch>
