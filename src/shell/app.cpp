@@ -49,7 +49,7 @@ App::~App() {
 int App::run() {
   int code = 0;
   {
-    const TerminationSignals signals([this] { backend_->exit(0); });
+    const TerminationSignals signals([this] { exit(0); });
     code = backend_->run([this] {
       if (auto started = start(); !started) {
         std::fprintf(stderr, "Failed to setup app: %s\n", started.error().c_str());
@@ -62,6 +62,36 @@ int App::run() {
   // files removed) and their threads joined before the process goes on to exit.
   tasks_.stop_and_join();
   return code;
+}
+
+void App::exit(int code) {
+  if (!on_main_thread()) {
+    backend_->post_to_main([this, code] { exit(code); });
+    return;
+  }
+  if (exit_flush_) {
+    backend_->exit(code);
+    return;
+  }
+  exit_flush_ = std::make_shared<ExitFlush>();
+  exit_flush_->code = code;
+  const std::weak_ptr<ExitFlush> flush = exit_flush_;
+  const auto finish = [this, flush] {
+    const auto state = flush.lock();
+    if (!state || state->ended) return;
+    state->ended = true;
+    backend_->exit(state->code);
+  };
+  const auto labels = backend_->window_labels();
+  exit_flush_->waiting = labels.size();
+  for (const auto& label : labels) {
+    backend_->flush_page(label, [flush, finish] {
+      const auto state = flush.lock();
+      if (state && state->waiting > 0 && --state->waiting == 0) finish();
+    });
+  }
+  if (labels.empty()) finish();
+  if (!exit_flush_->ended) backend_->post_to_main_after(kExitFlushBound, finish);
 }
 
 kestu::Status App::start() {

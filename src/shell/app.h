@@ -1,6 +1,7 @@
 #pragma once
 // The application on a backend: its windows by label, the run loop, exit, events to listening
 // windows, channels, the invoke path of the pages and the app and asset schemes.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -19,6 +20,9 @@ namespace shell {
 enum class RunEvent {
   reopen,  // the user launched or activated the application again
 };
+
+// How long an exit waits for the pages to write what they hold back.
+inline constexpr std::chrono::milliseconds kExitFlushBound{2000};
 
 class App final : public AppHandle {
  public:
@@ -82,7 +86,10 @@ class App final : public AppHandle {
     backend_->post_to_main_after(delay, std::move(task));
     return {};
   }
-  void exit(int code) override { backend_->exit(code); }
+  // Every way out (the quit item, exit_app, a termination signal) first lets the pages write
+  // what they hold back, waiting for their answers at most kExitFlushBound, then ends the loop.
+  // A second request while the pages are asked ends the loop at once.
+  void exit(int code) override;
   kestu::Status reveal_item(const std::filesystem::path& path) override {
     return backend_->reveal_item(path);
   }
@@ -117,6 +124,14 @@ class App final : public AppHandle {
   std::map<std::string, WindowEventListener, std::less<>> window_listeners_;
   std::multimap<std::string, std::function<void()>, std::less<>> page_ready_tasks_;
   std::map<std::string, WindowConfig, std::less<>> window_configs_;
+  struct ExitFlush {
+    int code = 0;
+    std::size_t waiting = 0;
+    bool ended = false;
+  };
+  // Set by the first exit request; the pages' answers and the bound hold it weakly, so neither
+  // reaches an App that has gone.
+  std::shared_ptr<ExitFlush> exit_flush_;
   // Declared last: its threads end before the backend they post to goes away.
   TaskThreads tasks_;
 };

@@ -161,6 +161,10 @@ class Backend {
   virtual std::vector<std::string> window_labels() const = 0;
   // Runs script in the window's page (channels, events).
   virtual Status evaluate_script(std::string_view label, const std::string& script) = 0;
+  // Asks the window's page to write what it still holds back (a save waiting for a burst of
+  // changes to end) and calls `done` on the main thread once the page has answered, at once when
+  // there is no such page. A page may never answer: the caller bounds the wait.
+  virtual void flush_page(std::string_view label, std::function<void()> done) = 0;
 
   virtual Result<std::optional<Monitor>> primary_monitor() const = 0;
   virtual Result<std::vector<Monitor>> available_monitors() const = 0;

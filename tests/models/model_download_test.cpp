@@ -13,6 +13,7 @@
 #include "common/sha256.h"
 #include "support/gate.h"
 #include "support/loopback_asset_host.h"
+#include "support/scratch_dir.h"
 #include "support/temp_app.h"
 #include "support/tls_test_server.h"
 
@@ -362,6 +363,60 @@ TEST_F(ModelDownload, CertificateOfAnotherAuthorityIsRefused) {
       << outcome.answer.error();
   EXPECT_TRUE(impostor.requests().empty());
   EXPECT_FALSE(fs::exists(app_.data_dir()));
+}
+
+// Sets the environment's CA bundle variables for one case and clears them afterwards.
+class CaBundleEnvironment {
+ public:
+  CaBundleEnvironment(const std::string& curl_ca_bundle, const std::string& ssl_cert_file) {
+    set("CURL_CA_BUNDLE", curl_ca_bundle);
+    set("SSL_CERT_FILE", ssl_cert_file);
+  }
+  ~CaBundleEnvironment() {
+    ::unsetenv("CURL_CA_BUNDLE");
+    ::unsetenv("SSL_CERT_FILE");
+  }
+  CaBundleEnvironment(const CaBundleEnvironment&) = delete;
+  CaBundleEnvironment& operator=(const CaBundleEnvironment&) = delete;
+
+ private:
+  static void set(const char* name, const std::string& value) {
+    if (value.empty()) {
+      ::unsetenv(name);
+    } else {
+      ::setenv(name, value.c_str(), 1);
+    }
+  }
+};
+
+// A self-hosted asset host whose certificate comes from a private authority: trusted once the
+// environment names a bundle holding that authority, as curl reads it (CURL_CA_BUNDLE first, then
+// SSL_CERT_FILE), and refused otherwise; verification itself is never switched off.
+TEST_F(ModelDownload, TrustsThePrivateAuthorityTheEnvironmentNames) {
+  server_->route("/m", [](Exchange& e) { respond(e, 200, "OK", "model"); });
+  hooks_.trusted_ca_pem.clear();  // the system's store, or what the environment names
+  const kestu::testing::ScratchDir scratch;
+  const std::string own = scratch.write("own.pem", host_.ca_pem()).string();
+  const std::string other =
+      scratch.write("other.pem", kestu::testing::make_test_authority("Other CA").ca_pem).string();
+  const std::string missing = (scratch / "missing.pem").string();
+  struct Case {
+    std::string curl_ca_bundle, ssl_cert_file;
+    bool installs;
+  };
+  const std::vector<Case> cases = {
+      {"", "", false},     {"", own, true},    {own, "", true},      {own, other, true},
+      {other, own, false}, {"", other, false}, {"", missing, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("CURL_CA_BUNDLE=" + c.curl_ca_bundle + " SSL_CERT_FILE=" + c.ssl_cert_file);
+    const CaBundleEnvironment environment(c.curl_ca_bundle, c.ssl_cert_file);
+    fs::remove_all(folder());
+    const Outcome outcome = run(request("/m"));
+    EXPECT_EQ(static_cast<bool>(outcome.answer), c.installs)
+        << (outcome.answer ? outcome.answer->string() : outcome.answer.error());
+    EXPECT_EQ(fs::exists(folder() / "model.glb"), c.installs);
+  }
 }
 
 TEST_F(ModelDownload, ASecondCallForAnIdJoinsTheRunningTransferWhileOthersRunAlongside) {

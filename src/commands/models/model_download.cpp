@@ -13,6 +13,7 @@
 #include <curl/curl.h>
 
 #include "commands/models/active_downloads.h"
+#include "commands/models/ca_bundle.h"
 #include "commands/models/download_url.h"
 #include "commands/models/http_status.h"
 #include "commands/models/models_dir.h"
@@ -284,6 +285,9 @@ Result<std::filesystem::path> transfer(shell::AppHandle& app, const DownloadRequ
   curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  // Still verified, against the bundle the environment names in place of the system's store.
+  const std::optional<std::string> ca_bundle = ca_bundle_from_environment();
+  if (ca_bundle) curl_easy_setopt(c, CURLOPT_CAINFO, ca_bundle->c_str());
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   // No overall limit (models are large, links slow), but a transfer that receives nothing
   // for a minute has stalled.

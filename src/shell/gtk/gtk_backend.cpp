@@ -129,6 +129,12 @@ class GtkBackend final : public Backend {
     return target->evaluate_script(script);
   }
 
+  void flush_page(std::string_view label, std::function<void()> done) override {
+    GtkShellWindow* target = find(label);
+    if (target == nullptr) return done();
+    target->flush_page(std::move(done));
+  }
+
   Result<std::optional<Monitor>> primary_monitor() const override { return gtk::primary_monitor(); }
   Result<std::vector<Monitor>> available_monitors() const override { return gtk::all_monitors(); }
 

@@ -70,6 +70,22 @@ void finish_evaluation(GObject* source, GAsyncResult* result, gpointer) {
   if (error != nullptr) g_error_free(error);
 }
 
+// The body of an async function: its promise is awaited before the call finishes.
+constexpr const char* kFlushBody =
+    "const ipc = window.__KESTU_IPC__;"
+    "if (ipc && typeof ipc.flush === 'function') await ipc.flush();"
+    "return null;";
+
+void finish_flush(GObject* source, GAsyncResult* result, gpointer data) {
+  const std::unique_ptr<std::function<void()>> done(static_cast<std::function<void()>*>(data));
+  GError* error = nullptr;
+  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source),
+                                                                          result, &error);
+  if (value != nullptr) g_object_unref(value);
+  if (error != nullptr) g_error_free(error);
+  (*done)();
+}
+
 }  // namespace
 
 GtkShellWindow::GtkShellWindow(const WindowConfig& config, const WebViewShared& shared,
@@ -420,6 +436,13 @@ Status GtkShellWindow::evaluate_script(const std::string& script) {
   webkit_web_view_evaluate_javascript(web_view_, script.c_str(), static_cast<gssize>(script.size()),
                                       nullptr, nullptr, nullptr, finish_evaluation, nullptr);
   return {};
+}
+
+void GtkShellWindow::flush_page(std::function<void()> done) {
+  if (!alive() || web_view_ == nullptr) return done();
+  auto owned = std::make_unique<std::function<void()>>(std::move(done));
+  webkit_web_view_call_async_javascript_function(web_view_, kFlushBody, -1, nullptr, nullptr,
+                                                 nullptr, nullptr, finish_flush, owned.release());
 }
 
 std::string GtkShellWindow::page_origin() const {

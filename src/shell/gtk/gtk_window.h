@@ -73,6 +73,9 @@ class GtkShellWindow final : public Window {
   Result<std::optional<Monitor>> current_monitor() const override;
 
   Status evaluate_script(const std::string& script);
+  // Calls the page's flush (window.__KESTU_IPC__.flush), waits for the promise it answers and
+  // then calls done; done also runs when the page has none or the call fails.
+  void flush_page(std::function<void()> done);
 
  private:
   // Fixes the size of a window the user may not resize (see the constructor).

@@ -104,6 +104,8 @@ class HeadlessBackend final : public Backend {
   Window* window(std::string_view label) override { return headless_window(label); }
   std::vector<std::string> window_labels() const override;
   Status evaluate_script(std::string_view label, const std::string& script) override;
+  // No page runs here: nothing is held back.
+  void flush_page(std::string_view, std::function<void()> done) override { done(); }
 
   Result<std::optional<Monitor>> primary_monitor() const override;
   Result<std::vector<Monitor>> available_monitors() const override { return monitors_; }

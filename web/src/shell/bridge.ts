@@ -17,6 +17,8 @@ export interface PageReadyHandler {
 
 export interface KestuIpcGlobal {
   deliver(channelId: number, message: unknown): void;
+  // Writes what the page holds back; the host awaits it before the application ends.
+  flush?(): Promise<void>;
 }
 
 declare global {

@@ -2,6 +2,7 @@
 export { hasShellBridge } from "./bridge";
 export { BRIDGE_UNAVAILABLE, errorText, invoke, type InvokeArgs } from "./invoke";
 export { Channel, CHANNEL_PREFIX } from "./channel";
+export { flushBeforeExit, onExitFlush } from "./exitFlush";
 export { listen, unlisten, type ShellEvent, type UnlistenFn } from "./event";
 export { currentWindowLabel } from "./windowLabel";
 export {

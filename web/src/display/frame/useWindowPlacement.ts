@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useRef } from "react";
-import { getCurrentWindow, invoke, type ShellWindow } from "@/shell";
+import { getCurrentWindow, invoke, onExitFlush, type ShellWindow } from "@/shell";
 import { logger } from "@/state/logger";
 import type { EffectiveMode } from "../stage/camera";
 import {
@@ -103,6 +103,8 @@ export function useWindowPlacement(
   // with the centre where it was.
   const resizing = useRef<Promise<void>>(Promise.resolve());
   const latestResize = useRef(0);
+  // An exit waits for the resizes under way, which save the place they end at.
+  useEffect(() => onExitFlush(() => resizing.current), []);
 
   useEffect(() => {
     const request = ++latestResize.current;

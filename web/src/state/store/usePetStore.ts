@@ -1,4 +1,5 @@
 import { create, type StoreApi, type UseBoundStore } from "zustand";
+import { onExitFlush } from "@/shell";
 import { createAudioEffectsSlice } from "./audioEffectsSlice";
 import { createBackdropThemeSlice } from "./backdropThemeSlice";
 import { createCoreSlice } from "./coreSlice";
@@ -24,3 +25,10 @@ export function createPetStore(deps: Partial<PetStoreDeps> = {}): PetStore {
 
 /** This window's settings store. */
 export const usePetStore: PetStore = createPetStore();
+
+// A change still waiting for its burst to end (the wheel's size factor) is written before the
+// application ends.
+onExitFlush(() => {
+  const store = usePetStore.getState();
+  return store._hasUnsavedChanges() ? store._saveSettingsNow() : undefined;
+});
