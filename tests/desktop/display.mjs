@@ -20,8 +20,8 @@ import { setVncLayout } from "./vnc-layout.mjs";
 
 /**
  * The window managers a journey can run under (the second argument of a journey, openbox when
- * none is given): both move a window for a client's _NET_WM_MOVERESIZE and leave compositing
- * to xcompmgr.
+ * none is given): each moves a window for a client's _NET_WM_MOVERESIZE and leaves compositing
+ * to xcompmgr. icewm, like xfwm4, ignores a request to call such a move off.
  */
 const stillWm =
   process.env.KESTU_STILL_WM ??
@@ -33,6 +33,7 @@ const stillWm =
 export const windowManagers = {
   openbox: ["openbox", "--sm-disable"],
   xfwm4: ["xfwm4", "--compositor=off", "--sm-client-disable"],
+  icewm: ["icewm"],
   // Keeps every window where it is (tests/desktop/still-wm); a journey names it as an option.
   still: [stillWm],
   // The same program playing a busy window manager: the frame set 3 s after the map.

@@ -1,6 +1,6 @@
 // Desktop suite: the real application (build/src/vellicor) on its own X server (Xvfb) with a
-// window manager (openbox, or xfwm4: see windowManagers) and a compositor (xcompmgr), a private
-// D-Bus session and fresh XDG folders, driven with real X input (xdotool) and checked with
+// window manager (openbox, xfwm4 or icewm: see windowManagers) and a compositor (xcompmgr), a
+// private D-Bus session and fresh XDG folders, driven with real X input (xdotool) and checked with
 // screenshots (ImageMagick) and a probe, a page script that only a test start adds (see probe.js).
 //
 // Adding a journey: create tests/desktop/journey-<name>.mjs (CMake picks it up as the CTest test

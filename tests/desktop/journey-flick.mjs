@@ -87,11 +87,10 @@ journey("a quick flick leaves the display window where it is", async (desk) => {
   [px, py] = [place.x + 14, place.y + 14];
 
   // A window manager held still while the page asks for the move: it takes the request only once
-  // the button is up again, and the application calls the move off (_NET_WM_MOVERESIZE_CANCEL).
-  // (It is stopped once the page has the press: a window manager may hold the pointer at a press
-  // until it has seen it, to focus the window.) xfwm4 does not call such a move off: there the
-  // click after it still only ends it.
-  if (desk.wmName === "openbox") await heldStill();
+  // the button is up again, and the application calls the move off (_NET_WM_MOVERESIZE_CANCEL, or
+  // Escape where the window manager ignores that). (It is stopped once the page has the press: a
+  // window manager may hold the pointer at a press until it has seen it, to focus the window.)
+  await heldStill();
   async function heldStill() {
     const wm = desk.windowManager.pid;
     const { sent, pointer } = await desk.state("pet");

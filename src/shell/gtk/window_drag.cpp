@@ -19,6 +19,7 @@ GdkPoint pointer_now(GtkWidget* widget) {
 }  // namespace
 
 void WindowDrag::pressed(const GdkEventButton& event) {
+  late_end_.stop();
   std::optional<GdkPoint> frame;
   if (auto placed = placement_.placed_frame()) frame = GdkPoint{placed->x, placed->y};
   press_ = Press{};
@@ -36,6 +37,7 @@ void WindowDrag::released(const GdkEventButton& event) {
 
 void WindowDrag::stop() {
   watch_.stop();
+  late_end_.stop();
   if (release_wait_ != 0) g_source_remove(release_wait_);
   release_wait_ = 0;
 }
@@ -101,10 +103,12 @@ void WindowDrag::move_by_travel() {
 // the page): once the button is up, the web view gets the release GTK would have given it, and
 // the page its pointerup, as after any other drag. A release that did reach the window (the
 // button went up before the window manager took the pointer, or after Escape gave it back) is the
-// press's one release; a move the window manager may have started after it is called off.
+// press's one release; a move the window manager may have started after it is called off, and
+// ended with Escape where the window manager ignores that.
 void WindowDrag::move_ended(guint button) {
   if (press_ && press_->released_at) {
     cancel_window_manager_move(window_, button);
+    late_end_.watch(window_);
     return;
   }
   deliver_button_release(view_, button);

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "shell/gtk/late_move_end.h"
 #include "shell/gtk/move_watch.h"
 #include "shell/gtk/window_placement.h"
 #include "shell/gtk/x11_window.h"
@@ -56,6 +57,7 @@ class WindowDrag {
   std::optional<Press> press_;
   std::optional<GdkPoint> moving_to_;
   MoveWatch watch_;
+  LateMoveEnd late_end_;
   guint release_wait_ = 0;  // an idle that waits for a release still in the queue
 };
 
