@@ -210,6 +210,9 @@ inline std::vector<JsonReadCase> json_read_cases() {
       {"[1,\n" + std::string(2000, ' ') + "\n" + std::string(1500, ' ') + "junk]", false});
   cases.push_back({"[1" + std::string(2000, '0') + "e-1990]", true});
   cases.push_back({"[1" + std::string(2000, '0') + "e-1990,x]", false});
+  // A number too long for the fast reader to keep, valid and not.
+  cases.push_back({"[0." + std::string(5000, '3') + "]", false});
+  cases.push_back({"[" + std::string(5000, '3') + "]", false});
   return cases;
 }
 
