@@ -81,7 +81,11 @@ class FastEvents {
     return true;
   }
 
-  bool on_number_part(bj::string_view part, bj::error_code&) {
+  // A number longer than this is left to the event reader, which need not keep all of it.
+  static constexpr std::size_t kLongestNumber = 4096;
+
+  bool on_number_part(bj::string_view part, bj::error_code& ec) {
+    if (number_.size() + part.size() > kLongestNumber) return stand_aside(ec);
     number_.append(part.data(), part.size());
     return true;
   }
@@ -108,7 +112,7 @@ class FastEvents {
   // neither, and is not read again where it is not reported.
   bool on_double(double, bj::string_view last, bj::error_code& ec) {
     const std::string_view text = number_text(last);
-    if (frames_.at_top()) return stand_aside(ec);
+    if (frames_.at_top() || text.size() > kLongestNumber) return stand_aside(ec);
     const JsonShape* shape = frames_.arrive();
     const bool plain = text.size() < 300 && text.find_first_of("eE") == std::string_view::npos;
     if (shape != nullptr || !plain) {

@@ -18,9 +18,9 @@ namespace kestu {
 struct JsonLexing {
   // A byte-order mark before the value is refused instead of skipped.
   bool refuse_byte_order_mark = false;
-  // The middle of a long run of plain characters in a string is not handed to the reader: a
-  // fault is then found and described with a fraction of the memory and time, while the values
-  // of such strings are cut short (JsonLexerInput::shortened tells; read again to have them).
+  // The middle of a long run (JsonLexerInput) is not handed to the reader: a fault is then
+  // found and described with a fraction of the memory and time, while the values of such strings
+  // are cut short (JsonSaxEvents::shortened tells; read again to have them).
   bool shorten_long_strings = false;
 };
 
@@ -37,22 +37,40 @@ class JsonTextPieces {
 // The bytes of a text for the event reader's lexer. The lexer takes a zero byte outside a
 // string for the end of its input, as in a C string; here it is a byte that no JSON text
 // holds there, handed over as a code that matches none of the lexer's cases.
+//
+// When asked to shorten, the middle of a long run that the lexer takes one byte at a time and
+// keeps whole in its token is not handed over: plain characters and simple escapes in a string,
+// white space between tokens, the integer digits of a number. The run's start and end are, so
+// a fault after it has the same quote; its place is put right by the lines and columns left out.
 class JsonLexerInput {
  public:
   using char_type = char;
   using int_type = std::char_traits<char>::int_type;
 
+  // What a run is made of.
+  enum class Run { string, space, digits };
+
   struct State {
     const char* at;
     const char* end;
     bool shorten;
-    enum class Place { outside, string, escape } place = Place::outside;
-    const char* run_end = nullptr;    // end of the plain run the reader is in
+    enum class Place { outside, string, escape, integer, number } place = Place::outside;
+    const char* run_end = nullptr;    // end of the run the reader is in
     const char* skip_from = nullptr;  // where the middle of a long run starts, when one is cut
     const char* skip_to = nullptr;
+    std::size_t skip_lines = 0;       // line feeds between skip_from and skip_to
+    std::size_t skip_column = 0;      // with line feeds there: bytes after the last of them
+    bool skip_digits = false;         // the run cut is a number's digits
     std::size_t skipped = 0;          // bytes not handed over in all
+    std::size_t skipped_lines = 0;    // line feeds among them
     std::size_t skipped_on_line = 0;  // of them, since the last line feed handed over
-    JsonTextPieces* more = nullptr;   // the pieces after this one, if any
+    bool token_cut = false;           // the string or number being read lost a run
+    bool number_cut = false;          // the number being read lost digits
+    bool digits_cut = false;          // some number lost digits
+    // A number that lost digits has an exponent, which could bring its value back in range:
+    // the shortened read may then fail where the whole one does not.
+    bool unsure = false;
+    JsonTextPieces* more = nullptr;  // the pieces after this one, if any
   };
 
   static constexpr int_type kZeroOutsideString = 0x100;
@@ -61,38 +79,75 @@ class JsonLexerInput {
 
   int_type get_character() {
     State& s = *state_;
-    if (s.at == s.skip_from) {
-      s.skipped += static_cast<std::size_t>(s.skip_to - s.skip_from);
-      s.skipped_on_line += static_cast<std::size_t>(s.skip_to - s.skip_from);
-      s.at = s.skip_to;
-      s.skip_from = nullptr;
-    }
+    if (s.at == s.skip_from) skip(s);
     if (s.at == s.end && !next_piece(s)) return std::char_traits<char>::eof();
     const auto byte = static_cast<unsigned char>(*s.at++);
     if (byte == '\n') s.skipped_on_line = 0;
     switch (s.place) {
       case State::Place::outside:
-        if (byte == '"') s.place = State::Place::string;
-        if (byte == 0) return kZeroOutsideString;
-        break;
+        return outside(s, byte);
       case State::Place::string:
         if (byte == '"') {
           s.place = State::Place::outside;
-        } else if (byte == '\\') {
-          s.place = State::Place::escape;
-        } else if (s.shorten && s.at > s.run_end) {
-          enter_run(s, s.at - 1);
+          break;
         }
+        if (byte == '\\') s.place = State::Place::escape;
+        if (s.shorten && s.at > s.run_end) enter_run(s, s.at - 1, Run::string);
         break;
       case State::Place::escape:
         s.place = State::Place::string;
         break;
+      case State::Place::integer:
+        if (byte >= '0' && byte <= '9') {
+          if (s.shorten && s.at > s.run_end) enter_run(s, s.at - 1, Run::digits);
+          break;
+        }
+        if (byte == '.') {
+          s.place = State::Place::number;
+          break;
+        }
+        return in_number(s, byte);
+      case State::Place::number:
+        return in_number(s, byte);
     }
     return byte;
   }
 
  private:
-  static void enter_run(State& s, const char* start);
+  static int_type outside(State& s, unsigned char byte) {
+    if (byte == '"') {
+      s.place = State::Place::string;
+      s.token_cut = false;
+    } else if (byte == '-' || (byte >= '0' && byte <= '9')) {
+      s.place = State::Place::integer;
+      s.token_cut = false;
+      s.number_cut = false;
+      if (byte != '-' && s.shorten && s.at > s.run_end) enter_run(s, s.at - 1, Run::digits);
+    } else if (byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r') {
+      if (s.shorten && s.at > s.run_end) enter_run(s, s.at - 1, Run::space);
+    } else if (byte == 0) {
+      return kZeroOutsideString;
+    }
+    return byte;
+  }
+
+  // A byte after a number's integer digits: its fraction and exponent, or what follows it.
+  static int_type in_number(State& s, unsigned char byte) {
+    if (byte == 'e' || byte == 'E') {
+      s.place = State::Place::number;
+      if (s.number_cut) s.unsure = true;
+      return byte;
+    }
+    if ((byte >= '0' && byte <= '9') || byte == '.' || byte == '+' || byte == '-') {
+      s.place = State::Place::number;
+      return byte;
+    }
+    s.place = State::Place::outside;
+    return outside(s, byte);
+  }
+
+  static void skip(State& s);
+  static void enter_run(State& s, const char* start, Run run);
   static bool next_piece(State& s);
 
   State* state_;
@@ -121,7 +176,8 @@ class JsonSaxEvents {
 
   bool parse_error(std::size_t, const std::string& last_read,
                    const nlohmann::detail::exception& error) {
-    return refuse(json_error_text(error, last_read, input_->skipped_on_line));
+    return refuse(
+        json_error_text(error, last_read, input_->skipped_lines, input_->skipped_on_line));
   }
 
   // Reads `text` (exactly one JSON value) through the handler; fails with the first fault.
@@ -134,6 +190,9 @@ class JsonSaxEvents {
 
   // Whether the last read cut a string short (JsonLexing::shorten_long_strings).
   bool shortened() const { return shortened_; }
+  // Whether the last read left out digits so that its outcome may differ from the whole text's:
+  // only a read of the whole text then answers.
+  bool unsure() const { return unsure_; }
 
  protected:
   bool refuse(std::string text) {
@@ -158,6 +217,7 @@ class JsonSaxEvents {
     input_ = &input;
     const bool parsed = parser.sax_parse(&derived(), /*strict=*/true);
     shortened_ = input.skipped != 0;
+    unsure_ = input.unsure || (parsed && input.digits_cut);
     if (!parsed) return fail(error_.value_or("parse error"));
     return {};
   }
@@ -167,6 +227,7 @@ class JsonSaxEvents {
   std::optional<std::string> error_;
   const JsonLexerInput::State* input_ = nullptr;  // of the read under way
   bool shortened_ = false;
+  bool unsure_ = false;
 };
 
 }  // namespace kestu

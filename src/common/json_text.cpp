@@ -4,6 +4,7 @@
 #include "common/json_sax.h"
 #include "common/utf8.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -42,12 +43,12 @@ std::size_t before_control_escape(std::string_view text, std::size_t place) {
                                                                                             : place;
 }
 
-// Adds `shift` to the column of "parse error at line L, column C: ...".
-void shift_column(std::string& text, std::size_t shift) {
+// Adds `shift` to the number after `label` in "parse error at line L, column C: ...".
+void shift_place(std::string& text, std::string_view label, std::size_t shift) {
   if (shift == 0 || !text.starts_with("parse error at line ")) return;
-  const std::size_t column = text.find(", column ");
-  if (column == std::string::npos) return;
-  const std::size_t digits = column + 9;
+  const std::size_t at = text.find(label);
+  if (at == std::string::npos) return;
+  const std::size_t digits = at + label.size();
   std::size_t end = digits;
   while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
   if (end == digits) return;
@@ -77,7 +78,7 @@ std::string json_error_text(const std::exception& error) {
 }
 
 std::string json_error_text(const std::exception& error, std::string_view last_read,
-                            std::size_t column_shift) {
+                            std::size_t line_shift, std::size_t column_shift) {
   std::string text(untagged(error));
   if (last_read.size() > kQuotedTextBytes) {
     // The token is quoted after "last read: " in syntax errors, after "parsing " in a number
@@ -94,7 +95,8 @@ std::string json_error_text(const std::exception& error, std::string_view last_r
       break;
     }
   }
-  shift_column(text, column_shift);
+  shift_place(text, " at line ", line_shift);
+  shift_place(text, ", column ", column_shift);
   return utf8_lossy(text);
 }
 
@@ -140,12 +142,6 @@ std::size_t wide_character(const unsigned char* p, const unsigned char* stop) {
 
 }  // namespace
 
-// The run of bytes from `start` that the reader takes one at a time inside a string: printable
-// ASCII but the quote and the backslash, and valid UTF-8 of other characters, as far as the
-// piece of text at hand goes. The middle of a long one is not handed over: the reader finds no
-// fault in it; its first kShortenedStringHeadBytes are handed over, so the start of the string
-// is exact, and at least 80 bytes of the run that follow it, so a fault after it has the same
-// place and quote.
 bool JsonLexerInput::next_piece(State& s) {
   if (s.more == nullptr) return false;
   const std::string_view piece = s.more->next();
@@ -160,38 +156,164 @@ bool JsonLexerInput::next_piece(State& s) {
   return true;
 }
 
-void JsonLexerInput::enter_run(State& s, const char* start) {
-  constexpr std::ptrdiff_t kLongRun = 1024;
-  constexpr std::ptrdiff_t kKept = 2 * static_cast<std::ptrdiff_t>(kQuotedTextBytes);
-  const auto* p = reinterpret_cast<const unsigned char*>(start);
-  const auto* stop = reinterpret_cast<const unsigned char*>(s.end);
+void JsonLexerInput::skip(State& s) {
+  const auto length = static_cast<std::size_t>(s.skip_to - s.skip_from);
+  s.skipped += length;
+  s.skipped_lines += s.skip_lines;
+  // The reader has just been handed a line feed when the cut holds more of them.
+  s.skipped_on_line = s.skip_lines != 0 ? s.skip_column : s.skipped_on_line + length;
+  if (s.skip_digits) {
+    s.number_cut = true;
+    s.digits_cut = true;
+  }
+  s.token_cut = true;
+  s.at = s.skip_to;
+  s.skip_from = nullptr;
+}
+
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101;
+
+bool is_space(unsigned char byte) {
+  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r';
+}
+
+bool is_digit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
+
+bool is_simple_escape(unsigned char byte) {
+  return byte == '"' || byte == '\\' || byte == '/' || byte == 'b' || byte == 'f' || byte == 'n' ||
+         byte == 'r' || byte == 't';
+}
+
+// The value of the four hex digits at `p`, or -1.
+long hex4(const unsigned char* p) {
+  long value = 0;
+  for (int i = 0; i < 4; ++i) {
+    const unsigned char c = p[i];
+    const int digit = is_digit(c)                              ? c - '0'
+                      : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10
+                                                               : -1;
+    if (digit < 0) return -1;
+    value = value * 16 + digit;
+  }
+  return value;
+}
+
+// The length of the escape at `p` when the reader takes it without a fault: a simple one, a
+// \u of no surrogate, or a \u pair of a high and a low surrogate; else 0.
+std::size_t escape_length(const unsigned char* p, const unsigned char* stop) {
+  if (stop - p < 2) return 0;
+  if (is_simple_escape(p[1])) return 2;
+  if (p[1] != 'u' || stop - p < 6) return 0;
+  const long first = hex4(p + 2);
+  if (first < 0 || (first >= 0xDC00 && first <= 0xDFFF)) return 0;
+  if (first < 0xD800 || first > 0xDBFF) return 6;
+  if (stop - p < 12 || p[6] != '\\' || p[7] != 'u') return 0;
+  const long second = hex4(p + 8);
+  return second >= 0xDC00 && second <= 0xDFFF ? 12 : 0;
+}
+
+// The end of the run of `kind` from `start`, as far as the piece at hand goes. `head` is the
+// first place, between two of the run's characters, after `head_bytes` of what the reader keeps
+// of it (an escape is taken as one byte, the least it is kept as); `tail` one at least 80 and at
+// most 216 bytes before the end (or null when the run is shorter).
+struct RunScan {
+  const unsigned char* end;
+  const unsigned char* head = nullptr;
+  const unsigned char* tail = nullptr;
+};
+
+RunScan scan_run(const unsigned char* p, const unsigned char* stop, JsonLexerInput::Run kind,
+                 std::size_t head_bytes) {
+  using Run = JsonLexerInput::Run;
+  const unsigned char* const start = p;
+  std::size_t escapes = 0;  // each kept as one byte of two
+  RunScan scan{};
+  // Places between characters at least 64 bytes apart; the third last is the tail.
+  const unsigned char* marks[3] = {nullptr, nullptr, nullptr};
+  const auto mark = [&] {
+    if (scan.head == nullptr && static_cast<std::size_t>(p - start) - escapes >= head_bytes) {
+      scan.head = p;
+    }
+    if (marks[0] == nullptr ? p - start >= 64 : p - marks[0] >= 64) {
+      marks[2] = marks[1];
+      marks[1] = marks[0];
+      marks[0] = p;
+    }
+  };
   while (p != stop) {
     if (stop - p >= 8) {
       std::uint64_t word = 0;
       std::memcpy(&word, p, sizeof word);
-      if (plain_ascii_word(word)) {
+      const bool whole = kind == Run::string  ? plain_ascii_word(word)
+                         : kind == Run::space ? word == kOnes * ' '
+                                              : false;
+      if (whole) {
         p += 8;
+        mark();
         continue;
       }
     }
     const unsigned char byte = *p;
-    if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\') {
+    if (kind == Run::space) {
+      if (!is_space(byte)) break;
       ++p;
+    } else if (kind == Run::digits) {
+      if (!is_digit(byte)) break;
+      ++p;
+    } else if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\') {
+      ++p;
+    } else if (byte == '\\') {
+      const std::size_t escape = escape_length(p, stop);
+      if (escape == 0) break;
+      p += escape;
+      escapes += escape - 1;
     } else if (const std::size_t wide = byte >= 0x80 ? wide_character(p, stop) : 0) {
       p += wide;
     } else {
       break;
     }
+    mark();
   }
-  const char* end = reinterpret_cast<const char*>(p);
-  s.run_end = end;
-  if (end - start < kLongRun) return;
-  const char* from = start + kShortenedStringHeadBytes;
-  while (continues_character(*from)) ++from;
-  const char* to = end - kKept;
-  while (continues_character(*to)) ++to;
+  scan.end = p;
+  scan.tail = marks[2];
+  return scan;
+}
+
+}  // namespace
+
+// The middle of a long run is not handed over: the reader finds no fault in it. Of a string or
+// number, the first kShortenedStringHeadBytes as the reader keeps them are handed over, so the
+// start of the string is exact; of every run at least 80 bytes at its end, so a fault after it
+// has the same place and quote. A cut of white space holding line feeds starts after one, so
+// the column after it is known. A number keeps over 590 integer digits, which no double holds:
+// without an exponent it is out of range either way.
+void JsonLexerInput::enter_run(State& s, const char* start, Run run) {
+  constexpr std::ptrdiff_t kLongRun = 1024;
+  const auto* first = reinterpret_cast<const unsigned char*>(start);
+  // The start of a string or number is handed over once; white space needs none. A run after
+  // a piece boundary may start in the hex digits of a \u escape: the cut starts past them.
+  const std::size_t head = run == Run::space ? 0 : s.token_cut ? 8 : kShortenedStringHeadBytes;
+  const RunScan scan = scan_run(first, reinterpret_cast<const unsigned char*>(s.end), run, head);
+  s.run_end = reinterpret_cast<const char*>(scan.end);
+  if (scan.end - first < kLongRun || scan.head == nullptr || scan.tail == nullptr) return;
+  const char* from = reinterpret_cast<const char*>(scan.head);
+  const char* to = reinterpret_cast<const char*>(scan.tail);
+  s.skip_lines = 0;
+  if (run == Run::space) {
+    const char* feed = static_cast<const char*>(std::memchr(from, '\n', to - from));
+    if (feed != nullptr) {
+      from = feed + 1;
+      const std::string_view cut(from, to - from);
+      s.skip_lines = static_cast<std::size_t>(std::count(cut.begin(), cut.end(), '\n'));
+      if (s.skip_lines != 0) s.skip_column = cut.size() - 1 - cut.rfind('\n');
+    }
+  }
+  if (to - from < 64) return;
   s.skip_from = from;
   s.skip_to = to;
+  s.skip_digits = run == Run::digits;
 }
 
 namespace {

@@ -46,9 +46,9 @@ Result<nlohmann::json> parse_json(std::string_view text, JsonReadOptions options
 std::string json_error_text(const std::exception& error);
 
 // The same for a fault of the event reader that had read `last_read` of its last token: the
-// quote of the token is cut to its end, where the fault is, and the column is moved on by
-// `column_shift` bytes of the line that the reader was not handed.
+// quote of the token is cut to its end, where the fault is, and the place is moved on by the
+// `line_shift` line feeds and the `column_shift` bytes of the line that the reader was not handed.
 std::string json_error_text(const std::exception& error, std::string_view last_read,
-                            std::size_t column_shift);
+                            std::size_t line_shift, std::size_t column_shift);
 
 }  // namespace kestu

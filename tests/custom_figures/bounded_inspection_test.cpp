@@ -149,6 +149,25 @@ TEST_F(BoundedInspection, AnswersAndErrorsHaveABoundedSize) {
   }
 }
 
+// A chunk that runs 32 MiB of escapes, digits or spaces into its fault is refused with the
+// whole read's own description of it.
+TEST_F(BoundedInspection, LongRunsBeforeAFaultAreDescribedExactly) {
+  constexpr std::size_t kRun = 32 * 1024 * 1024 - 64;  // the chunk within its 32 MiB limit
+  std::string escapes;
+  escapes.reserve(kRun);
+  while (escapes.size() < kRun) escapes += "\\n";
+  const std::string head = R"({"asset":{"version":"2.0"},"extras":)";
+  for (const std::string& text :
+       {head + "\"" + escapes + "\xFF\"}", head + "1" + std::string(kRun, '0') + "}",
+        head + "1," + std::string(kRun, ' ') + "junk}"}) {
+    SCOPED_TRACE(text.substr(text.size() - 8));
+    const auto whole = kestu::parse_json(text, {.refuse_byte_order_mark = true});
+    ASSERT_FALSE(whole);
+    const auto inspection = inspect(text);
+    EXPECT_THAT(inspection.errors, ElementsAre("GLB JSON chunk is invalid: " + whole.error()));
+  }
+}
+
 // A ready file whose lists are far longer than the answer keeps stages, and its staged record
 // is one the commit reads: a 26 MB chunk of 6.5 million used extension names.
 TEST_F(BoundedInspection, AReadyFileWithMillionsOfNamesCommits) {

@@ -1,7 +1,8 @@
 // Fuzzes the pruned JSON read: the first input byte picks one of the test shapes, the rest is
 // the text. Whenever the fast reader answers, the event reader must accept the text and report
 // the same, report for report; the combined read must give the event reader's value or its
-// very fault description. The text given in three pieces is read as it is whole.
+// very fault description, which is the whole read's (parse_json). The text given in three pieces
+// is read as it is whole.
 // fuzz-seconds: 30
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "common/json_fast_read.h"
 #include "common/json_pruned_read.h"
+#include "common/json_text.h"
 #include "support/json_read_cases.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -36,6 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto combined = kestu::parse_json_pruned(text, shape, kDepth);
   if (combined.has_value() != events.has_value()) std::abort();
   if (events ? !kestu::testing::same_json(*combined, *built) : combined.error() != events.error()) {
+    std::abort();
+  }
+  // The event read cuts long runs short at first; its faults are still those of the whole read.
+  const auto whole = kestu::parse_json(text, {.max_depth = kDepth, .refuse_byte_order_mark = true});
+  if (whole.has_value() != events.has_value() || (!events && whole.error() != events.error())) {
     std::abort();
   }
   return 0;

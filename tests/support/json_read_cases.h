@@ -200,6 +200,19 @@ inline std::vector<JsonReadCase> json_read_cases() {
       {"null", false},
       {"-3.25", false},
   };
+  // Long runs before a fault, which the shortened event read cuts; a long integer that an
+  // exponent brings back in range, which it must read whole.
+  std::string escapes;
+  for (int i = 0; i < 1500; ++i) escapes += "\\n";
+  cases.push_back({"{\"a\":\"" + escapes + "\xFF\"}", false});
+  cases.push_back({"{\"a\":1" + std::string(2000, '0') + "}", false});
+  cases.push_back(
+      {"[1,\n" + std::string(2000, ' ') + "\n" + std::string(1500, ' ') + "junk]", false});
+  cases.push_back({"[1" + std::string(2000, '0') + "e-1990]", true});
+  cases.push_back({"[1" + std::string(2000, '0') + "e-1990,x]", false});
+  // A number too long for the fast reader to keep, valid and not.
+  cases.push_back({"[0." + std::string(5000, '3') + "]", false});
+  cases.push_back({"[" + std::string(5000, '3') + "]", false});
   return cases;
 }
 

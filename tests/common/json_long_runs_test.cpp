@@ -1,0 +1,145 @@
+// Long runs before a fault (white space, digits, escapes) are read at a bounded cost by the
+// shortened event read, and described exactly as the whole read describes them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "common/json_pruned_read.h"
+#include "common/json_sax.h"
+#include "common/json_text.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr std::size_t kLong = 32 * 1024 * 1024;
+
+// Keeps nothing; notes how much of its last token the reader held at a fault.
+class TokenProbe : public kestu::JsonSaxEvents<TokenProbe> {
+ public:
+  bool key(json::string_t&) { return true; }
+  bool scalar(json) { return true; }
+  bool open(bool) { return true; }
+  bool close() { return true; }
+  bool parse_error(std::size_t at, const std::string& last_read,
+                   const nlohmann::detail::exception& error) {
+    last_read_bytes = last_read.size();
+    return JsonSaxEvents::parse_error(at, last_read, error);
+  }
+  std::size_t last_read_bytes = 0;
+};
+
+// The text in pieces of 64 KiB, as the GLB reader hands its chunk over.
+class Pieces final : public kestu::JsonTextPieces {
+ public:
+  explicit Pieces(std::string_view text) : text_(text) {}
+  std::string_view next() override {
+    const std::string_view piece = text_.substr(std::min(done_, text_.size()), 64 * 1024);
+    done_ += piece.size();
+    return piece;
+  }
+  void rewind() override { done_ = 0; }
+
+ private:
+  std::string_view text_;
+  std::size_t done_ = 0;
+};
+
+std::string repeated(std::string_view item, std::size_t bytes) {
+  std::string text;
+  text.reserve(bytes + item.size());
+  while (text.size() < bytes) text += item;
+  return text;
+}
+
+struct LongRun {
+  const char* name;
+  std::string text;
+  bool unsure = false;  // the shortened read cannot tell: only the whole read answers
+};
+
+std::vector<LongRun> long_runs() {
+  return {
+      {"escapes then 0xFF", "{\"extras\":\"" + repeated("\\n", kLong) + "\xFF\"}"},
+      {"integer digits", "{\"extras\":1" + std::string(kLong, '0') + "}"},
+      {"spaces then junk", "{\"a\":1," + std::string(kLong, ' ') + "junk}"},
+      {"lines of spaces then junk",
+       "{\"a\":1,\n" + repeated(std::string(1000, ' ') + "\r\n\t", 300000) + "   junk}"},
+      {"a line feed then spaces then the end", "[1,\n\n" + std::string(300000, ' ')},
+      {"negative integer then fraction", "[-9" + std::string(300000, '9') + ".5]"},
+      {"escapes, text and wide characters then a control byte",
+       "[\"" + repeated("ab\\t\\\"\xC3\xA9\\\\\\u0041\\ud83d\\ude00x", 300000) + "\x01\"]"},
+      {"a lone low surrogate after a long run", "[\"" + repeated("\\u00e9", 300000) + "\\udc00\"]"},
+      {"digits before a stray key", "{\"a\":1" + std::string(300000, '7') + " \"b\":2}"},
+      // An exponent can bring a long integer back in range: read whole.
+      {"digits with an exponent then junk", "[1" + std::string(5000, '0') + "e-5000, x]", true},
+      {"digits with an exponent out of range", "[1" + std::string(5000, '0') + "e-4000]", true},
+  };
+}
+
+// Every shape's fault, read shortened whole and in pieces, and through the pruned reads, is the
+// whole read's (parse_json cuts nothing), and the shortened read holds little of the long token.
+TEST(JsonLongRuns, FaultsAreTheWholeReadsAtABoundedCost) {
+  const kestu::JsonShape shape = kestu::JsonShape::object({{"a", kestu::JsonShape::scalar()}});
+  for (const LongRun& run : long_runs()) {
+    SCOPED_TRACE(run.name);
+    const auto expected = kestu::parse_json(run.text, {.refuse_byte_order_mark = true});
+    ASSERT_FALSE(expected);
+    ASSERT_LE(expected.error().size(), 300u) << expected.error();
+
+    TokenProbe shortened;
+    const kestu::Status got =
+        shortened.read(run.text, {.refuse_byte_order_mark = true, .shorten_long_strings = true});
+    EXPECT_EQ(shortened.unsure(), run.unsure);
+    if (!run.unsure) {
+      ASSERT_FALSE(got);
+      EXPECT_EQ(got.error(), expected.error());
+      EXPECT_LE(shortened.last_read_bytes, 4096u);
+
+      Pieces pieces(run.text);
+      TokenProbe in_pieces;
+      const kestu::Status piecewise =
+          in_pieces.read(pieces, {.refuse_byte_order_mark = true, .shorten_long_strings = true});
+      ASSERT_FALSE(piecewise);
+      EXPECT_EQ(piecewise.error(), expected.error());
+      // Under a hundredth of each piece is handed over.
+      EXPECT_LE(in_pieces.last_read_bytes, run.text.size() / 100 + 4096);
+    }
+
+    const auto pruned = kestu::parse_json_pruned_by_events(run.text, shape);
+    ASSERT_FALSE(pruned);
+    EXPECT_EQ(pruned.error(), expected.error());
+    Pieces for_pruned(run.text);
+    kestu::JsonPrunedBuilder builder;
+    const auto pruned_pieces = kestu::read_json_pruned_by_events(for_pruned, shape, 128, builder);
+    ASSERT_FALSE(pruned_pieces);
+    EXPECT_EQ(pruned_pieces.error(), expected.error());
+  }
+}
+
+// The place after a cut run of white space counts every line and column left out.
+TEST(JsonLongRuns, PlaceAfterLongWhiteSpace) {
+  std::string text = "[1,\n";
+  for (int line = 0; line < 5000; ++line) text += std::string(999, ' ') + "\n";
+  text += std::string(2000, ' ') + "x]";
+  TokenProbe shortened;
+  const auto got =
+      shortened.read(text, {.refuse_byte_order_mark = true, .shorten_long_strings = true});
+  ASSERT_FALSE(got);
+  EXPECT_TRUE(got.error().starts_with("parse error at line 5002, column 2001: ")) << got.error();
+  EXPECT_TRUE(shortened.shortened());
+  EXPECT_LE(shortened.last_read_bytes, 4096u);
+}
+
+// A long integer that an exponent brings back in range keeps its value.
+TEST(JsonLongRuns, LongIntegerWithAnExponentKeepsItsValue) {
+  const std::string number = "1" + std::string(3000, '0') + "1e-2990";
+  const kestu::JsonShape shape = kestu::JsonShape::object({{"a", kestu::JsonShape::scalar()}});
+  const auto pruned = kestu::parse_json_pruned_by_events("{\"a\":" + number + "}", shape);
+  ASSERT_TRUE(pruned) << pruned.error();
+  EXPECT_EQ(pruned->at("a"), json::parse(number));
+}
+
+}  // namespace
