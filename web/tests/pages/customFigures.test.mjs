@@ -357,7 +357,7 @@ describe("custom figures page with a scripted host", () => {
       await page.evaluate(
         () =>
           new Promise((resolve) =>
-            requestAnimationFrame(() => requestAnimationFrame(() => resolve())),
+            window.requestAnimationFrame(() => window.requestAnimationFrame(() => resolve())),
           ),
       );
       assert.equal(await draws(), count, "typing draws nothing");
