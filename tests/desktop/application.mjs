@@ -95,6 +95,13 @@ export const withApplication = (Display) =>
     state(kind) {
       return this.request(kind, { op: "state" });
     }
+    /**
+     * Answers once the page has run a timer and, when shown, two display frames since the request
+     * came: whatever the page had queued by then (a timer, a click's reaction, a draw) has run.
+     */
+    settle(kind) {
+      return this.request(kind, { op: "settle" });
+    }
     invoke(kind, cmd, args = {}) {
       return this.request(kind, { op: "invoke", cmd, args });
     }

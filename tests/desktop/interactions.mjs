@@ -1,6 +1,6 @@
 // What the display window's figure does for the user's clicks: reactions and interface sounds, as
 // the probe counts them (state.interactions).
-import { assert, sleep, waitFor } from "./support.mjs";
+import { assert, waitFor } from "./support.mjs";
 
 /** Switches the interface sounds on, as the user does in the control panel. */
 export async function soundsOn(desk) {
@@ -31,7 +31,7 @@ export function waitForFigure(desk, g) {
 /** Runs a gesture and expects the counts to grow by the given numbers, and no more after it. */
 export async function expectInteractions(desk, what, gesture, reactions, sounds) {
   const counts = async () => (await desk.state("pet")).interactions;
-  const before = await counts();
+  const { interactions: before, pointer } = await desk.state("pet");
   await gesture();
   if (reactions > 0) {
     await waitFor(
@@ -39,7 +39,13 @@ export async function expectInteractions(desk, what, gesture, reactions, sounds)
       `a reaction to ${what}`,
     );
   }
-  await sleep(1500); // a second reaction or sound would have come by now
+  // A second reaction or sound follows the release at once or from a timer it queued: once the
+  // page has had the gesture's releases and run a timer and a frame since, it would have come.
+  await waitFor(async () => {
+    const now = (await desk.state("pet")).pointer;
+    return now.downs > pointer.downs && now.ups >= now.downs;
+  }, `the page's release after ${what}`);
+  await desk.settle("pet");
   const after = await counts();
   assert(
     after.reactions - before.reactions === reactions && after.sounds - before.sounds === sounds,

@@ -33,6 +33,7 @@ journey("background music", async (desk) => {
     (m) => m.paused,
     "music paused by the switch",
   );
+  // Time going on is what is checked, so time must pass: a second and a half of it.
   await sleep(1500);
   const still = await music(desk);
   assert(
@@ -53,7 +54,10 @@ journey("background music", async (desk) => {
 
   saveSettings(desk, { backgroundMusicEnabled: false });
   await desk.launch();
-  await sleep(8000);
+  // The player decides once it follows the saved settings; a start would have been asked for in
+  // that same turn, and the page has run a timer and a frame since.
+  await musicUntil(desk, (m) => m.following, "the player following the saved settings");
+  await desk.settle("main");
   const off = await music(desk);
   assert(
     off && off.starts === 0 && off.currentTime === null,

@@ -3,7 +3,7 @@
 // once the control panel's page has started and made its first show, and the tray's show item
 // brings it back.
 import { journey } from "./harness.mjs";
-import { assert, note, sleep, waitFor } from "./support.mjs";
+import { assert, note, waitFor } from "./support.mjs";
 import { clickTrayItem, waitForTrayIcon } from "./tray.mjs";
 
 const firstShowCommands = ["plugin:window|is_visible", "show_pet_window"];
@@ -38,12 +38,15 @@ journey(
       await desk.quit();
     }
 
-    // Hidden it stays, for as long as the first show could take.
-    for (let reading = 0; reading < 10; reading++) {
-      const pet = await desk.geometry("pet");
-      assert(!pet.visible, `the display window was shown again: ${JSON.stringify(pet)}`);
-      await sleep(300);
-    }
+    // Hidden it stays once the control panel's page has had its answer whether the display window
+    // is shown, and has run what that queued (a timer and its frames).
+    await waitFor(
+      async () => (await desk.state("main")).answered["plugin:window|is_visible"] > 0,
+      "the control panel's answer whether the display window is shown",
+    );
+    await desk.settle("main");
+    const pet = await desk.geometry("pet");
+    assert(!pet.visible, `the display window was shown again: ${JSON.stringify(pet)}`);
     const { sent } = await desk.state("main");
     assert(!sent.show_pet_window, "the control panel showed the display window");
 

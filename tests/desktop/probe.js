@@ -3,7 +3,8 @@
 // The probe says hello, then fetches the suite's requests for this window and posts the answers:
 //   {op: "state"}                    what the page exposed (store, view), the document's state,
 //                                    how often the page sent each command (sent) and when it first
-//                                    did (sentAt, Date.now() of this machine), and how many primary
+//                                    did (sentAt, Date.now() of this machine), how many of them had
+//                                    their answer (answered), and how many primary
 //                                    presses and releases reached the page (pointer: {downs, ups})
 //   {op: "invoke", cmd, args}        a native command, answered with its parsed JSON
 //   {op: "call", target, method, args}   a function of an exposed object, e.g. a store setter
@@ -16,6 +17,8 @@
 //                                    the window's web process by it)
 //   {op: "busy", ms}                 says so to the suite (busySince), then keeps the page's main
 //                                    thread busy for ms: {from, until} of the busy span (Date.now())
+//   {op: "settle"}                   answered once a timer and (in a shown page) two animation
+//                                    frames have run since: what the page had queued has run
 //   {op: "hold", url, ms}            fetches the address, then keeps the page's main thread busy
 //                                    for ms before reading the body to its end (a page that
 //                                    takes none of the chunks meanwhile): {from, until} of the
@@ -29,13 +32,19 @@
   // Counts the page's own commands, so that a test can wait until one was sent.
   const sent = {};
   const sentAt = {};
+  const answered = {};
   const ipc = window.webkit?.messageHandlers?.ipc;
   const post = ipc?.postMessage.bind(ipc);
   if (ipc) {
     ipc.postMessage = (message) => {
-      sent[message?.cmd] = (sent[message?.cmd] ?? 0) + 1;
-      sentAt[message?.cmd] ??= Date.now();
-      return post(message);
+      const cmd = message?.cmd;
+      sent[cmd] = (sent[cmd] ?? 0) + 1;
+      sentAt[cmd] ??= Date.now();
+      const reply = post(message);
+      // Counted before the page's own handlers of the reply run, in the same turn.
+      const count = () => void (answered[cmd] = (answered[cmd] ?? 0) + 1);
+      reply?.then?.(count, count);
+      return reply;
     };
   }
 
@@ -50,7 +59,14 @@
   const plain = (value) => JSON.parse(JSON.stringify(value ?? null));
 
   const state = () => {
-    const out = { visibility: document.visibilityState, ready: document.readyState, sent, sentAt, pointer };
+    const out = {
+      visibility: document.visibilityState,
+      ready: document.readyState,
+      sent,
+      sentAt,
+      answered,
+      pointer,
+    };
     for (const [name, read] of exposed) out[name] = plain(read());
     return out;
   };
@@ -111,7 +127,20 @@
     return { from, until: Date.now() };
   };
 
+  const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+  const settle = async () => {
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    // A hidden page draws no frames; its timers still run.
+    if (document.visibilityState === "visible") {
+      await frame();
+      await frame();
+    }
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    return null;
+  };
+
   const run = async (request) => {
+    if (request.op === "settle") return settle();
     if (request.op === "locate") return locate(request);
     if (request.op === "state") return state();
     if (request.op === "setStorage") return localStorage.setItem(request.key, request.value);

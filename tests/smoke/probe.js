@@ -51,6 +51,8 @@
   // visible: in display mode that is only after a second launch has brought it back.
   if (kind !== "main") return;
   const timer = setInterval(() => {
+    // Reported here too, so the run never hangs on an event that is late or never sent.
+    reportVisibility();
     const both = localStorage.getItem("smoke:main") && localStorage.getItem("smoke:pet");
     if (!both || reported !== "visible") return;
     clearInterval(timer);

@@ -344,7 +344,22 @@ describe("custom figures page with a scripted host", () => {
       let count = await settled("the model drawn");
       assert.ok(count > 0, "the model was drawn");
 
-      await wizard.getByRole("textbox", { name: "Name" }).pressSequentially("Tin Robot Mk II");
+      // The field holds the proposed name, and typing into it starts at its front: cleared first,
+      // it holds just what was typed. Once it shows that and two display frames have run since,
+      // any redraw that typing caused has been drawn.
+      const nameField = wizard.getByRole("textbox", { name: "Name" });
+      await nameField.fill("");
+      await nameField.pressSequentially("Tin Robot Mk II");
+      await page.waitForFunction(
+        ([field, typed]) => field.value === typed,
+        [await nameField.elementHandle(), "Tin Robot Mk II"],
+      );
+      await page.evaluate(
+        () =>
+          new Promise((resolve) =>
+            window.requestAnimationFrame(() => window.requestAnimationFrame(() => resolve())),
+          ),
+      );
       assert.equal(await draws(), count, "typing draws nothing");
 
       await wizard.getByRole("slider", { name: "Figure Scale" }).fill("1.5");

@@ -142,6 +142,8 @@ export class BackgroundMusicPlayerCore {
   probeView() {
     const element = this.element;
     return {
+      // Once true, the player has taken the saved settings and decided whether to play.
+      following: this.unsubscribe !== null,
       starts: this.starts,
       position: this.position,
       currentTime: element?.currentTime ?? null,
