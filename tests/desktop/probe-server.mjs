@@ -39,7 +39,11 @@ export class ProbeServer {
     req.on("end", () => {
       res.end("null");
       const message = body ? JSON.parse(body) : {};
-      if (url.pathname === "/hello") this.hellos.push({ kind, ...message });
+      if (url.pathname === "/hello") {
+        if (this.hellos.some((hello) => hello.kind === kind))
+          this.reloaded(kind);
+        this.hellos.push({ kind, ...message });
+      }
       if (url.pathname === "/busy") this.busySince.set(kind, Date.now());
       if (url.pathname === "/answer") {
         const entry = this.pending.get(message.id);
@@ -53,6 +57,26 @@ export class ProbeServer {
     return undefined;
   }
 
+  // A page loaded again (the application reloads a page whose web process ended): the requests
+  // its earlier page took and never answered go to the new one, which answers them.
+  reloaded(kind) {
+    const unanswered = [...this.pending.values()].filter(
+      (entry) => entry.kind === kind && entry.taken,
+    );
+    if (unanswered.length === 0) return;
+    console.log(
+      `[probe] the ${kind} page loaded again; asking it ${unanswered.length} request(s) anew`,
+    );
+    const queue = this.queues.get(kind) ?? [];
+    for (const entry of unanswered) {
+      entry.taken = false;
+      queue.push(entry.request);
+    }
+    this.queues.set(kind, queue);
+    const held = this.waiting.get(kind);
+    if (held) this.flush(kind, held.res);
+  }
+
   flush(kind, res) {
     const held = this.waiting.get(kind);
     if (held?.res === res) {
@@ -61,6 +85,10 @@ export class ProbeServer {
     }
     const queue = this.queues.get(kind) ?? [];
     this.queues.set(kind, []);
+    for (const request of queue) {
+      const entry = this.pending.get(request.id);
+      if (entry) entry.taken = true;
+    }
     res.end(JSON.stringify(queue));
   }
 
@@ -70,11 +98,23 @@ export class ProbeServer {
     return new Promise((resolve, reject) => {
       const timer = setTimeout(() => {
         this.pending.delete(id);
-        reject(new Error(`no answer from the ${kind} window to ${JSON.stringify(request)}`));
+        reject(
+          new Error(
+            `no answer from the ${kind} window to ${JSON.stringify(request)}`,
+          ),
+        );
       }, timeout);
-      this.pending.set(id, { resolve, reject, timer });
+      const queued = { id, ...request };
+      this.pending.set(id, {
+        resolve,
+        reject,
+        timer,
+        kind,
+        request: queued,
+        taken: false,
+      });
       const queue = this.queues.get(kind) ?? [];
-      queue.push({ id, ...request });
+      queue.push(queued);
       this.queues.set(kind, queue);
       const held = this.waiting.get(kind);
       if (held) this.flush(kind, held.res);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "shell/desktop_theme.h"
 #include "shell/gtk/monitors.h"
@@ -564,7 +565,15 @@ GtkWidget* GtkShellWindow::on_create(WebKitWebView*, WebKitNavigationAction*, gp
 }
 
 void GtkShellWindow::on_web_process_terminated(WebKitWebView* view,
-                                               WebKitWebProcessTerminationReason, gpointer) {
+                                               WebKitWebProcessTerminationReason reason,
+                                               gpointer self) {
+  // The page comes back by a reload; the line tells why it went, which nothing else would.
+  const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed"
+                    : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+                        ? "exceeded its memory limit"
+                        : "was ended";
+  std::fprintf(stderr, "the web process of the %s window %s; reloading its page\n",
+               static_cast<GtkShellWindow*>(self)->label_.c_str(), why);
   webkit_web_view_reload(view);
 }
 
