@@ -39,12 +39,18 @@ journey("the display page's web process ends", async (desk) => {
         round,
       "the application's line about the ended page",
     );
+    let seen;
     const state = await waitFor(async () => {
-      const now = await desk.state("pet");
+      const now = (seen = await desk.state("pet"));
       return (
         now.view?.mode === "showcase" && now.drawnFigures?.length === 2 && now
       );
-    }, "the showcase drawn again");
+    }, "the showcase drawn again").catch((error) => {
+      const { view, drawnFigures, store } = seen ?? {};
+      throw new Error(
+        `${error.message}; last seen: view ${JSON.stringify(view)}, drawn ${JSON.stringify(drawnFigures)}, mode ${store?.displayMode}`,
+      );
+    });
     assert(
       state.store.showcaseStageScale === 1.5,
       `the stage's scale came back as ${state.store.showcaseStageScale}`,

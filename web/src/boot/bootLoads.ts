@@ -1,5 +1,5 @@
 import { startCustomFigureWatcher } from "@/state/customFigureWatcher";
-import { markSettingsLoaded } from "@/state/settingsLoaded";
+import { markSettingsLoaded, markSettingsLoading } from "@/state/settingsLoaded";
 import { hydrateSettingsAtBoot } from "@/state/settingsPersistence";
 
 /**
@@ -16,6 +16,7 @@ export function startBootLoads(): Promise<void> {
       // Both loads report their own failures.
     }
   };
+  markSettingsLoading();
   return settled(startCustomFigureWatcher)
     .then(() => settled(hydrateSettingsAtBoot))
     .then(markSettingsLoaded);

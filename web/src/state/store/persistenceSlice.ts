@@ -5,6 +5,7 @@ import { persistSettings, readPersistedSettings, readSettingsFile } from "../set
 import { withSettingsLock } from "../settings/saveLock";
 import { mergeForLoad, mergeForSave, type SyncedSettings } from "../settings/saveMerge";
 import { sanitizeSettings } from "../settings/sanitizeSettings";
+import { settingsLoadPending, whenSettingsLoaded } from "../settingsLoaded";
 import { isRecord } from "./numeric";
 import type { SliceCreator } from "./slice";
 import type { PersistenceSlice } from "./types";
@@ -38,6 +39,10 @@ export const createPersistenceSlice: SliceCreator<PersistenceSlice> = (set, get)
       cancelPendingSave();
       savesInFlight++;
       try {
+        // A change made before the boot has read the file (a slow start) is saved only once it
+        // has: with nothing synchronised yet, the save would write this window's defaults over
+        // every setting in the file, the other window's latest choices among them.
+        if (settingsLoadPending()) await whenSettingsLoaded();
         await withSettingsLock(async () => {
           const merge = mergeForSave(ownSettings(), synced, await readSettingsFile());
           if (await persistSettings(merge.settings)) synced = merge.synced;
