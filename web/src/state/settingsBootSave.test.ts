@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
-// A change the window makes while its boot is still reading the settings file (a slow start).
-// Its own module state: the boot's mark is page-wide and given once.
+// Saves a window makes before it has synchronised with the settings file: while its boot is still
+// reading it (a slow start), or after a start that found no file, once the other window has
+// written one. Its own module state: the boot's mark is page-wide and given once.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { removeFakeBridge } from "@/shell/testBridge";
 import { markSettingsLoaded, markSettingsLoading } from "./settingsLoaded";
@@ -44,5 +45,26 @@ describe("a change made before the boot has read the settings", () => {
     panel.getState().setSingleWindowSize(1.3);
     await vi.advanceTimersByTimeAsync(1000);
     expect(host.savedSettings()).toMatchObject({ displayMode: "showcase", singleWindowSize: 1.3 });
+  });
+});
+
+describe("a window that found no settings file at its start", () => {
+  it("saves its own change and keeps what the other window has written since", async () => {
+    const panel = createPetStore();
+    const display = createPetStore();
+    await Promise.all([panel, display].map((store) => store.getState().loadSettings()));
+    expect(host.settingsFile).toBeNull();
+
+    display.getState().setDisplayMode("showcase");
+    display.getState().setSingleWindowSize(1.4);
+    await vi.advanceTimersByTimeAsync(1000);
+    // The panel has not read the new file yet when it saves a change of its own.
+    panel.getState().toggleSound();
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(host.savedSettings()).toMatchObject({
+      displayMode: "showcase",
+      singleWindowSize: 1.4,
+      soundEnabled: !display.getState().soundEnabled,
+    });
   });
 });

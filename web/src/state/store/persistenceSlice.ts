@@ -22,6 +22,11 @@ export const createPersistenceSlice: SliceCreator<PersistenceSlice> = (set, get)
   // mergeForSave). A failed write leaves it as it was, so the next save writes the change again.
   let synced: SyncedSettings | null = null;
   const ownSettings = () => toPersistedSettings(get()) as Record<string, unknown>;
+  // The store's settings as it was made (its defaults). A window that has neither read nor written
+  // the file yet (there was none at its start, and the other window has written one since) saves
+  // against these: what it changed since then, and the file's values for everything else. Writing
+  // its whole object instead would put its defaults over the other window's choices.
+  let starting: SyncedSettings | null = null;
   const cancelPendingSave = () => {
     if (saveTimer !== null) clearTimeout(saveTimer);
     saveTimer = null;
@@ -44,7 +49,7 @@ export const createPersistenceSlice: SliceCreator<PersistenceSlice> = (set, get)
         // every setting in the file, the other window's latest choices among them.
         if (settingsLoadPending()) await whenSettingsLoaded();
         await withSettingsLock(async () => {
-          const merge = mergeForSave(ownSettings(), synced, await readSettingsFile());
+          const merge = mergeForSave(ownSettings(), synced ?? starting, await readSettingsFile());
           if (await persistSettings(merge.settings)) synced = merge.synced;
         });
       } finally {
@@ -53,6 +58,10 @@ export const createPersistenceSlice: SliceCreator<PersistenceSlice> = (set, get)
     },
     _hasUnsavedChanges: () => saveTimer !== null || savesInFlight > 0,
     _localChangeCount: () => localChanges,
+    _rememberStartingSettings: () => {
+      const settings = ownSettings();
+      starting = { file: settings, own: settings };
+    },
     loadSettings: async (mayMerge) => {
       const saved = await readPersistedSettings();
       if (saved === null || (mayMerge && !mayMerge())) return false;

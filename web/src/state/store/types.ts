@@ -207,6 +207,8 @@ export interface PersistenceSlice {
   _hasUnsavedChanges: () => boolean;
   /** How many changes this window has made; a reload compares it from before its reads to its merge. */
   _localChangeCount: () => number;
+  /** Called once as the store is made: its settings then are what a save compares to at first. */
+  _rememberStartingSettings: () => void;
 }
 
 export type PetState = CoreSlice &

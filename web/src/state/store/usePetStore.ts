@@ -13,7 +13,7 @@ export type PetStore = UseBoundStore<StoreApi<PetState>>;
 /** A settings store with its defaults; each window holds one (`usePetStore`), tests make their own. */
 export function createPetStore(deps: Partial<PetStoreDeps> = {}): PetStore {
   const fullDeps: PetStoreDeps = { random: Math.random, ...deps };
-  return create<PetState>()((set, get) => ({
+  const store = create<PetState>()((set, get) => ({
     ...createCoreSlice(set, get, fullDeps),
     ...createAudioEffectsSlice(set, get, fullDeps),
     ...createMaterialToneSlice(set, get, fullDeps),
@@ -21,6 +21,8 @@ export function createPetStore(deps: Partial<PetStoreDeps> = {}): PetStore {
     ...createBackdropThemeSlice(set, get, fullDeps),
     ...createPersistenceSlice(set, get, fullDeps),
   }));
+  store.getState()._rememberStartingSettings();
+  return store;
 }
 
 /** This window's settings store. */
