@@ -2,26 +2,17 @@
 // Saves a window makes before it has synchronised with the settings file: while its boot is still
 // reading it (a slow start), or after a start that found no file, once the other window has
 // written one. Its own module state: the boot's mark is page-wide and given once.
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { removeFakeBridge } from "@/shell/testBridge";
+import { beforeEach, describe, expect, it, vi } from "vitest";
 import { markSettingsLoaded, markSettingsLoading } from "./settingsLoaded";
 import { createPetStore } from "./store/usePetStore";
-import { installFakeHost, type FakeHost } from "./testing/fakeHost";
-import { installFakeLocks } from "./testing/fakeLocks";
+import type { FakeHost } from "./testing/fakeHost";
+import { withFakeSettingsHost } from "./testing/fakeSettingsHost";
 
 let host: FakeHost;
-let removeLocks: () => void;
 
+const fakeHost = withFakeSettingsHost();
 beforeEach(() => {
-  vi.useFakeTimers();
-  host = installFakeHost();
-  removeLocks = installFakeLocks();
-  localStorage.clear();
-});
-afterEach(() => {
-  vi.useRealTimers();
-  removeFakeBridge();
-  removeLocks();
+  host = fakeHost();
 });
 
 describe("a change made before the boot has read the settings", () => {

@@ -1,17 +1,15 @@
 // @vitest-environment jsdom
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { removeFakeBridge } from "@/shell/testBridge";
+import { beforeEach, describe, expect, it, vi } from "vitest";
 import { settingsGroups } from "./settings/saveMerge";
 import { localChangesOf, startSettingsSync } from "./settingsSync";
 import type { PetState } from "./store/types";
 import { createPetStore, type PetStore } from "./store/usePetStore";
 import { customFigure, installFakeHost, sortKeys, type FakeHost } from "./testing/fakeHost";
+import { withFakeSettingsHost } from "./testing/fakeSettingsHost";
 import { setCustomPetRecords } from "./registry";
-import { installFakeLocks } from "./testing/fakeLocks";
 import { toPersistedSettings } from "./settings/appSettings";
 
 let host: FakeHost;
-let removeLocks: () => void;
 
 function syncStore(store: PetStore): () => void {
   return startSettingsSync(
@@ -36,17 +34,9 @@ const groupOf = (settings: Record<string, unknown>, group: readonly string[]) =>
   JSON.stringify(group.map((key) => sortKeys(settings[key])));
 const own = (store: PetStore) => toPersistedSettings(store.getState()) as Record<string, unknown>;
 
+const fakeHost = withFakeSettingsHost();
 beforeEach(() => {
-  vi.useFakeTimers();
-  host = installFakeHost();
-  removeLocks = installFakeLocks();
-  localStorage.clear();
-});
-afterEach(() => {
-  vi.useRealTimers();
-  removeFakeBridge();
-  removeLocks();
-  setCustomPetRecords([]);
+  host = fakeHost();
 });
 
 describe("a failed write", () => {
