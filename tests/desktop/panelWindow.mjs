@@ -40,9 +40,10 @@ const inside = (box, area) =>
 /**
  * Waits until the panel's frame lies in the work area and stays there for a second reading, then
  * checks that it is as wide as asked (1200) or the area allows, as tall as the area allows, and
- * placed as asked: its top at the area's top, centred across it (within a pixel each way).
+ * placed as the fit puts it: its top at the area's top, centred across it, or at `at` (the
+ * frame's top-left corner where the user left it), within a pixel each way.
  */
-export async function expectPanelFitted(desk, area, what) {
+export async function expectPanelFitted(desk, area, what, { at } = {}) {
   let last;
   let previous;
   try {
@@ -73,10 +74,10 @@ export async function expectPanelFitted(desk, area, what) {
     Math.abs(inner.height - roomHeight) <= 1,
     `the panel is ${inner.height} tall where the work area leaves ${roomHeight}`,
   );
-  const centred = area.x + Math.floor((area.width - frame.width) / 2);
+  const place = at ?? { x: area.x + Math.floor((area.width - frame.width) / 2), y: area.y };
   assert(
-    Math.abs(frame.y - area.y) <= 1 && Math.abs(frame.x - centred) <= 1,
-    `the panel's frame is at ${frame.x},${frame.y}, not at ${centred},${area.y}`,
+    Math.abs(frame.x - place.x) <= 1 && Math.abs(frame.y - place.y) <= 1,
+    `the panel's frame is at ${frame.x},${frame.y}, not at ${place.x},${place.y}`,
   );
   note(`${what}: frame ${JSON.stringify(frame)} in ${JSON.stringify(area)}`);
   return last;
