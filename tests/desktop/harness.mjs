@@ -45,7 +45,8 @@
 //
 // Run one alone: ctest --test-dir build -R desktop_<name> --output-on-failure
 // (or: node tests/desktop/journey-<name>.mjs build/src/vellicor [window manager]). A failing run
-// keeps its work folder (screenshots, application logs) and prints where it is.
+// keeps its work folder (screenshots, application logs) and prints where it is; with
+// KESTU_DESKTOP_KEEP=1 a passing one does too.
 //
 // The helpers poll for states (waitFor) instead of sleeping: the machine may be busy.
 import fs from "node:fs";
@@ -96,6 +97,12 @@ export function journey(
     }
     await desk.close();
     clearTimeout(guard);
+    // KESTU_DESKTOP_KEEP=1 keeps the work folder of a passing run too (its screenshots as PNG).
+    if (passed && process.env.KESTU_DESKTOP_KEEP === "1") {
+      await desk.keepScreenshots();
+      console.log(`work folder kept: ${work}`);
+      return;
+    }
     // The web processes may still be finishing their last writes there.
     try {
       if (passed)

@@ -1,80 +1,14 @@
 // The control panel on a 1366 x 768 laptop screen with a panel along its bottom: the whole window,
 // title bar included, lies in the work area as the X server and the window manager tell it (not
-// as the application reads it), with its full width and as tall as the area allows. Hidden and
-// shown again, it is still there. (openbox shrinks a window taller than the work area itself;
-// xfwm4 does not, so this journey runs under both.)
+// as the application reads it), with its full width and as tall as the area allows, its top at
+// the area's top. Dragged by its title bar, it stays where the user left it, and there it shows
+// again when hidden and shown. (openbox shrinks a window taller than the work area itself; xfwm4
+// does not; icewm lets the border of a window as large as the area lie past its edge: this
+// journey runs under all three.)
 import { spawn } from "node:child_process";
-import { journey } from "./harness.mjs";
-import { assert, note, run, waitFor } from "./support.mjs";
-
-const numbers = (text) => (text.split("=")[1] ?? "").split(",").map((n) => Number(n.trim()));
-
-/** The work area the window manager publishes: {x, y, width, height}. */
-async function workArea(desk) {
-  const [x, y, width, height] = numbers(await run("xprop", ["-root", "_NET_WORKAREA"], desk.env));
-  return { x, y, width, height };
-}
-
-/** The control panel's X window: its inner box and its frame's box (through _NET_FRAME_EXTENTS). */
-async function panelBoxes(desk) {
-  const ids = await desk.xdo("search", "--onlyvisible", "--name", "^Vellicor$").catch(() => "");
-  for (const id of ids.split("\n").filter(Boolean)) {
-    const inner = await desk.windowBox(id);
-    if (inner.width < 600) continue; // the display window
-    const extents = await run("xprop", ["-id", id, "_NET_FRAME_EXTENTS"], desk.env);
-    const [left, right, top, bottom] = numbers(extents);
-    if ([left, right, top, bottom].some((n) => Number.isNaN(n))) return null;
-    const frame = {
-      x: inner.x - left,
-      y: inner.y - top,
-      width: inner.width + left + right,
-      height: inner.height + top + bottom,
-    };
-    return { inner, frame, extents: { left, right, top, bottom } };
-  }
-  return null;
-}
-
-const inside = (box, area) =>
-  box.x >= area.x &&
-  box.y >= area.y &&
-  box.x + box.width <= area.x + area.width &&
-  box.y + box.height <= area.y + area.height;
-
-/** Waits until the panel's frame lies in the work area and stays there for a second reading. */
-async function expectPanelInside(desk, area, what) {
-  let last;
-  let previous;
-  try {
-    await waitFor(
-      async () => {
-        previous = last;
-        last = await panelBoxes(desk);
-        return (
-          last &&
-          JSON.stringify(last) === JSON.stringify(previous) &&
-          inside(last.frame, area) &&
-          last
-        );
-      },
-      what,
-      { interval: 400, timeout: 30000 },
-    );
-  } catch (error) {
-    throw new Error(
-      `${error.message}; work area ${JSON.stringify(area)}, last ${JSON.stringify(last)}`,
-    );
-  }
-  const { inner, extents } = last;
-  assert(inner.width === 1200, `the panel is ${inner.width} wide, not 1200`);
-  // As tall as the area leaves room for (a pixel of rounding either way).
-  const room = area.height - extents.top - extents.bottom;
-  assert(
-    Math.abs(inner.height - room) <= 1,
-    `the panel is ${inner.height} tall where the work area leaves ${room}`,
-  );
-  note(`${what}: frame ${JSON.stringify(last.frame)} in ${JSON.stringify(area)}`);
-}
+import { dragBy, journey } from "./harness.mjs";
+import { expectPanelFitted, panelBoxes, workArea } from "./panelWindow.mjs";
+import { note, waitFor } from "./support.mjs";
 
 journey(
   "the control panel fits a 1366 x 768 screen",
@@ -89,18 +23,44 @@ journey(
         { env: desk.env, stdio: "ignore" },
       ),
     );
+    // (A window manager's own task bar may have taken a strip before it: the dock's is waited for.)
     const area = await waitFor(async () => {
       const now = await workArea(desk);
-      return now.height > 0 && now.height < 768 && now;
+      return now.height > 0 && now.height <= 768 - 30 && now;
     }, "the dock's strip taken from the work area");
 
     await desk.launch();
-    await expectPanelInside(desk, area, "the panel in the work area at start");
+    const { frame } = await expectPanelFitted(desk, area, "the panel in the work area at start");
+
+    // Dragged by its title bar, it stays where the user put it: the fit is over.
+    const by = -60;
+    await dragBy(desk, frame.x + 300, frame.y + Math.min(10, frame.height / 2), by, 0);
+    let last;
+    let previous;
+    await waitFor(
+      async () => {
+        previous = last;
+        last = await panelBoxes(desk);
+        return (
+          last &&
+          JSON.stringify(last) === JSON.stringify(previous) &&
+          Math.abs(last.frame.x - (frame.x + by)) <= 2 &&
+          Math.abs(last.frame.y - frame.y) <= 2
+        );
+      },
+      `the panel left where it was dragged, ${by} px across`,
+      { interval: 1000 },
+    ).catch((error) => {
+      throw new Error(`${error.message}; last ${JSON.stringify(last)}`);
+    });
+    note(`dragged: frame ${JSON.stringify(last.frame)}`);
 
     await desk.invoke("main", "plugin:window|hide");
     await waitFor(async () => (await panelBoxes(desk)) === null, "the panel hidden");
     await desk.invoke("pet", "show_main_window");
-    await expectPanelInside(desk, area, "the panel in the work area when shown again");
+    await expectPanelFitted(desk, area, "the panel where it was left when shown again", {
+      at: { x: last.frame.x, y: last.frame.y },
+    });
   },
   { screen: { width: 1366, height: 768 } },
 );

@@ -12,6 +12,9 @@
 //                                    whose text is the text and that a click would reach: its box
 //                                    in CSS pixels, whether it is enabled and (an image) loaded,
 //                                    the value of a form field, or null
+//   {op: "rect", selector}           the box in CSS pixels of the first element matching the
+//                                    selector, wherever it lies (nothing is scrolled), with the
+//                                    page's viewport {width, height} and scale, or null
 //   {op: "setStorage", key, value}  writes the page's local storage (shared by both windows)
 //   {op: "spin", ms}                 keeps the page's thread busy for that long (a benchmark tells
 //                                    the window's web process by it)
@@ -97,6 +100,20 @@
     return null;
   };
 
+  const rect = ({ selector }) => {
+    const element = document.querySelector(selector);
+    if (!element) return null;
+    const box = element.getBoundingClientRect();
+    return {
+      x: box.x,
+      y: box.y,
+      width: box.width,
+      height: box.height,
+      viewport: { width: innerWidth, height: innerHeight },
+      scale: window.devicePixelRatio,
+    };
+  };
+
   const spin = (ms) => {
     const end = performance.now() + ms;
     while (performance.now() < end);
@@ -142,6 +159,7 @@
   const run = async (request) => {
     if (request.op === "settle") return settle();
     if (request.op === "locate") return locate(request);
+    if (request.op === "rect") return rect(request);
     if (request.op === "state") return state();
     if (request.op === "setStorage") return localStorage.setItem(request.key, request.value);
     if (request.op === "spin") return spin(request.ms);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 // Before Xlib, whose macros (Status, None) clash with the project's names.
@@ -15,6 +16,9 @@
 namespace shell::gtk {
 
 namespace {
+
+// A window manager that keeps the frame elsewhere is not asked forever.
+constexpr int kMaxMovesAgain = 2;
 
 int to_int(double value) { return static_cast<int>(std::lround(value)); }
 
@@ -153,19 +157,28 @@ void WorkAreaFit::mapped() {
   if (auto published = published_frame_extents(gdk_window)) {
     fitted_ = true;
     waiting_ = false;
-    unwatch();
-    fit(*published);
+    fit(*published, true);
+    // Watched on only while the frame has not yet landed where it was put.
+    if (!asked_) unwatch();
     return;
   }
   // Fitted with what GDK can tell now, and again once the window manager publishes its frame
   // (a window manager that publishes none leaves it at this).
-  fit(guessed_frame_extents(window_, gdk_window));
+  fit(guessed_frame_extents(window_, gdk_window), false);
   waiting_ = on_x11(gdk_window) && supported(gdk_window, "_NET_FRAME_EXTENTS");
 }
 
 GdkFilterReturn WorkAreaFit::on_event(GdkXEvent* xevent, GdkEvent*, gpointer data) {
   auto* self = static_cast<WorkAreaFit*>(data);
   const auto* event = static_cast<const XEvent*>(xevent);
+  if (event->type == ConfigureNotify && self->asked_ && self->watched_ != nullptr) {
+    self->configured(event->xany.serial, event->xconfigure.width, event->xconfigure.height);
+    return GDK_FILTER_CONTINUE;
+  }
+  if (event->type == UnmapNotify) {
+    self->asked_.reset();
+    return GDK_FILTER_CONTINUE;
+  }
   if (event->type != PropertyNotify || !self->waiting_ || self->watched_ == nullptr) {
     return GDK_FILTER_CONTINUE;
   }
@@ -177,13 +190,13 @@ GdkFilterReturn WorkAreaFit::on_event(GdkXEvent* xevent, GdkEvent*, gpointer dat
   if (auto published = published_frame_extents(self->watched_)) {
     self->fitted_ = true;
     self->waiting_ = false;
-    self->fit(*published);
+    self->fit(*published, true);
     // The filter stays until the window is unrealized: removing it from within is not allowed.
   }
   return GDK_FILTER_CONTINUE;
 }
 
-void WorkAreaFit::fit(const FrameExtents& extents) {
+void WorkAreaFit::fit(const FrameExtents& extents, bool published) {
   GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window_));
   const auto monitor = monitor_of_window(window_);
   if (gdk_window == nullptr || !monitor || !options_.wanted) return;
@@ -200,16 +213,59 @@ void WorkAreaFit::fit(const FrameExtents& extents) {
   const LogicalPosition frame_at{x - extents.left, y - extents.top};
   // GTK centres the inner area, so the title bar pushes the frame's bottom out by its height.
   const LogicalPosition place = frame_position_in(area, outer, frame_at, options_.centre);
-  if (to_int(inner.width) != width || to_int(inner.height) != height) {
-    gtk_window_resize(window_, to_int(inner.width), to_int(inner.height));
+  const bool resized = to_int(inner.width) != width || to_int(inner.height) != height;
+  const GdkPoint at{to_int(place.x), to_int(place.y)};
+  const bool moved = at.x != to_int(frame_at.x) || at.y != to_int(frame_at.y);
+  // Only a request the window manager answers is checked: a frame already in place may later be
+  // moved by the user, and that move stands.
+  if (published && (resized || moved)) {
+    asked_ = at;
+    asked_size_ = GdkPoint{to_int(inner.width), to_int(inner.height)};
+    moved_again_ = 0;
+    note_request();
   }
-  if (to_int(place.x) != to_int(frame_at.x) || to_int(place.y) != to_int(frame_at.y)) {
-    if (options_.move) {
-      options_.move(to_int(place.x), to_int(place.y));
-    } else {
-      gtk_window_move(window_, to_int(place.x), to_int(place.y));
-    }
+  if (resized) gtk_window_resize(window_, to_int(inner.width), to_int(inner.height));
+  if (moved) move(at.x, at.y);
+}
+
+void WorkAreaFit::note_request() {
+  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window_));
+  if (!on_x11(gdk_window)) return;
+  // Taken before the request is made: every notice sent after the server has handled it counts.
+  asked_serial_ = NextRequest(GDK_WINDOW_XDISPLAY(gdk_window));
+}
+
+void WorkAreaFit::move(int x, int y) {
+  if (options_.move) {
+    options_.move(x, y);
+  } else {
+    gtk_window_move(window_, x, y);
   }
+}
+
+void WorkAreaFit::configured(unsigned long serial, int width, int height) {
+  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window_));
+  if (gdk_window == nullptr || !asked_ || serial < asked_serial_) return;
+  // A move is judged with the size the window has when it comes: until the fitted size has come,
+  // the place asked for may not have been possible.
+  const int scale = std::max(1, gdk_window_get_scale_factor(gdk_window));
+  if (width / scale != asked_size_.x || height / scale != asked_size_.y) return;
+  const auto extents = published_frame_extents(gdk_window);
+  if (!extents) return;
+  // Read from the server: the notice's own place is relative to the frame when it is not synthetic.
+  int x = 0;
+  int y = 0;
+  gdk_window_get_origin(gdk_window, &x, &y);
+  const int frame_x = x - to_int(extents->left);
+  const int frame_y = y - to_int(extents->top);
+  if ((std::abs(frame_x - asked_->x) <= 1 && std::abs(frame_y - asked_->y) <= 1) ||
+      moved_again_ == kMaxMovesAgain) {
+    asked_.reset();
+    return;
+  }
+  ++moved_again_;
+  note_request();
+  move(asked_->x, asked_->y);
 }
 
 }  // namespace shell::gtk
