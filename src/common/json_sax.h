@@ -1,7 +1,10 @@
 #pragma once
 // The event reader's (nlohmann's SAX) callbacks, passed on to a handler that takes each scalar
 // as one value and each container's start with its kind, and one run of the reader over a text.
+#include <algorithm>
+#include <clocale>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,16 +63,17 @@ class JsonLexerInput {
     const char* skip_to = nullptr;
     std::size_t skip_lines = 0;       // line feeds between skip_from and skip_to
     std::size_t skip_column = 0;      // with line feeds there: bytes after the last of them
-    bool skip_digits = false;         // the run cut is a number's digits
+    Run skip_run = Run::space;        // what the run cut is made of
     std::size_t skipped = 0;          // bytes not handed over in all
     std::size_t skipped_lines = 0;    // line feeds among them
     std::size_t skipped_on_line = 0;  // of them, since the last line feed handed over
     bool token_cut = false;           // the string or number being read lost a run
-    bool number_cut = false;          // the number being read lost digits
-    bool digits_cut = false;          // some number lost digits
-    // A number that lost digits has an exponent, which could bring its value back in range:
-    // the shortened read may then fail where the whole one does not.
-    bool unsure = false;
+    bool string_cut = false;          // some string lost a run
+    // The integer digits the number being read lost, all after its first
+    // kShortenedNumberHeadDigits, and whether one of them was not 0: its value is
+    // cut_number_value's.
+    std::uint64_t number_skipped = 0;
+    bool number_sticky = false;
     JsonTextPieces* more = nullptr;  // the pieces after this one, if any
   };
 
@@ -121,7 +125,8 @@ class JsonLexerInput {
     } else if (byte == '-' || (byte >= '0' && byte <= '9')) {
       s.place = State::Place::integer;
       s.token_cut = false;
-      s.number_cut = false;
+      s.number_skipped = 0;
+      s.number_sticky = false;
       if (byte != '-' && s.shorten && s.at > s.run_end) enter_run(s, s.at - 1, Run::digits);
     } else if (byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r') {
       if (s.shorten && s.at > s.run_end) enter_run(s, s.at - 1, Run::space);
@@ -133,12 +138,8 @@ class JsonLexerInput {
 
   // A byte after a number's integer digits: its fraction and exponent, or what follows it.
   static int_type in_number(State& s, unsigned char byte) {
-    if (byte == 'e' || byte == 'E') {
-      s.place = State::Place::number;
-      if (s.number_cut) s.unsure = true;
-      return byte;
-    }
-    if ((byte >= '0' && byte <= '9') || byte == '.' || byte == '+' || byte == '-') {
+    if ((byte >= '0' && byte <= '9') || byte == '.' || byte == '+' || byte == '-' || byte == 'e' ||
+        byte == 'E') {
       s.place = State::Place::number;
       return byte;
     }
@@ -153,6 +154,16 @@ class JsonLexerInput {
   State* state_;
 };
 
+// A number keeps at least this many of its first integer digits when a shortened read cuts
+// them: more than any double's rounding depends on.
+inline constexpr std::size_t kShortenedNumberHeadDigits = 800;
+
+// The value of a number whose integer digits were cut: `token` as the reader kept it (its
+// decimal point the locale's), which lost `skipped` integer digits after its first
+// kShortenedNumberHeadDigits, `sticky` when one of them was not 0. Rounded as the whole number
+// is; empty when that is out of range.
+std::optional<double> cut_number_value(std::string_view token, std::uint64_t skipped, bool sticky);
+
 // Derived provides scalar(json), open(bool is_array), close() and, for objects, key(string&).
 template <class Derived>
 class JsonSaxEvents {
@@ -163,7 +174,13 @@ class JsonSaxEvents {
   bool boolean(bool value) { return derived().scalar(value); }
   bool number_integer(json::number_integer_t value) { return derived().scalar(value); }
   bool number_unsigned(json::number_unsigned_t value) { return derived().scalar(value); }
-  bool number_float(json::number_float_t value, const json::string_t&) {
+  bool number_float(json::number_float_t value, const json::string_t& token) {
+    if (input_ != nullptr && input_->number_skipped != 0) {
+      const std::optional<double> whole =
+          cut_number_value(token, input_->number_skipped, input_->number_sticky);
+      if (!whole) return overflow(token);
+      value = *whole;
+    }
     return derived().scalar(value);
   }
   bool string(json::string_t& value) { return derived().scalar(std::move(value)); }
@@ -188,11 +205,10 @@ class JsonSaxEvents {
     return read(pieces.next(), &pieces, lexing);
   }
 
-  // Whether the last read cut a string short (JsonLexing::shorten_long_strings).
+  // Whether the last read cut a run short (JsonLexing::shorten_long_strings).
   bool shortened() const { return shortened_; }
-  // Whether the last read left out digits so that its outcome may differ from the whole text's:
-  // only a read of the whole text then answers.
-  bool unsure() const { return unsure_; }
+  // Whether it cut a string: only strings are handed over other than they are.
+  bool cut_a_string() const { return cut_a_string_; }
 
  protected:
   bool refuse(std::string text) {
@@ -217,17 +233,30 @@ class JsonSaxEvents {
     input_ = &input;
     const bool parsed = parser.sax_parse(&derived(), /*strict=*/true);
     shortened_ = input.skipped != 0;
-    unsure_ = input.unsure || (parsed && input.digits_cut);
+    cut_a_string_ = input.string_cut;
     if (!parsed) return fail(error_.value_or("parse error"));
     return {};
   }
 
   Derived& derived() { return static_cast<Derived&>(*this); }
 
+  // The fault of a number that the reader found in range only for the digits it lost: the whole
+  // read's, which quotes the number as it was written.
+  bool overflow(std::string_view token) {
+    std::string written(token);
+    // The reader keeps a fraction's point as the locale writes it, as strtod reads it.
+    const std::lconv* locale = std::localeconv();
+    const char point = locale->decimal_point == nullptr ? '.' : *locale->decimal_point;
+    std::replace(written.begin(), written.end(), point, '.');
+    return parse_error(0, written,
+                       nlohmann::detail::out_of_range::create(
+                           406, "number overflow parsing '" + written + "'", nullptr));
+  }
+
   std::optional<std::string> error_;
   const JsonLexerInput::State* input_ = nullptr;  // of the read under way
   bool shortened_ = false;
-  bool unsure_ = false;
+  bool cut_a_string_ = false;
 };
 
 }  // namespace kestu

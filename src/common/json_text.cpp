@@ -5,7 +5,9 @@
 #include "common/utf8.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -162,9 +164,11 @@ void JsonLexerInput::skip(State& s) {
   s.skipped_lines += s.skip_lines;
   // The reader has just been handed a line feed when the cut holds more of them.
   s.skipped_on_line = s.skip_lines != 0 ? s.skip_column : s.skipped_on_line + length;
-  if (s.skip_digits) {
-    s.number_cut = true;
-    s.digits_cut = true;
+  if (s.skip_run == Run::string) s.string_cut = true;
+  if (s.skip_run == Run::digits) {
+    s.number_skipped += length;
+    s.number_sticky = s.number_sticky ||
+                      std::any_of(s.skip_from, s.skip_to, [](char digit) { return digit != '0'; });
   }
   s.token_cut = true;
   s.at = s.skip_to;
@@ -287,14 +291,17 @@ RunScan scan_run(const unsigned char* p, const unsigned char* stop, JsonLexerInp
 // number, the first kShortenedStringHeadBytes as the reader keeps them are handed over, so the
 // start of the string is exact; of every run at least 80 bytes at its end, so a fault after it
 // has the same place and quote. A cut of white space holding line feeds starts after one, so
-// the column after it is known. A number keeps over 590 integer digits, which no double holds:
-// without an exponent it is out of range either way.
+// the column after it is known. A number keeps its first kShortenedNumberHeadDigits integer
+// digits, and its value is taken from them and the count of those it lost (cut_number_value).
 void JsonLexerInput::enter_run(State& s, const char* start, Run run) {
   constexpr std::ptrdiff_t kLongRun = 1024;
   const auto* first = reinterpret_cast<const unsigned char*>(start);
   // The start of a string or number is handed over once; white space needs none. A run after
   // a piece boundary may start in the hex digits of a \u escape: the cut starts past them.
-  const std::size_t head = run == Run::space ? 0 : s.token_cut ? 8 : kShortenedStringHeadBytes;
+  const std::size_t head = run == Run::space    ? 0
+                           : s.token_cut        ? 8
+                           : run == Run::digits ? kShortenedNumberHeadDigits
+                                                : kShortenedStringHeadBytes;
   const RunScan scan = scan_run(first, reinterpret_cast<const unsigned char*>(s.end), run, head);
   s.run_end = reinterpret_cast<const char*>(scan.end);
   if (scan.end - first < kLongRun || scan.head == nullptr || scan.tail == nullptr) return;
@@ -313,7 +320,53 @@ void JsonLexerInput::enter_run(State& s, const char* start, Run run) {
   if (to - from < 64) return;
   s.skip_from = from;
   s.skip_to = to;
-  s.skip_digits = run == Run::digits;
+  s.skip_run = run;
+}
+
+// A double rounds as the first 767 significant digits of a number and whether any later one is
+// not 0 tell: every value halfway between two doubles, and the least that overflows, is written
+// in fewer digits. So the digits kept, a 1 after them for the nonzero ones lost, and the scale
+// make a short number that rounds as the whole one does.
+std::optional<double> cut_number_value(std::string_view token, std::uint64_t skipped, bool sticky) {
+  // Far beyond any double's scale, yet far from overflowing a sum with a digit count.
+  constexpr std::int64_t kFarExponent = std::int64_t{1} << 50;
+  const bool negative = token.starts_with('-');
+  std::size_t at = negative ? 1 : 0;
+  std::string digits;
+  std::uint64_t integer_digits = skipped;
+  for (; at < token.size() && is_digit(token[at]); ++at) {
+    ++integer_digits;
+    if (digits.size() < kShortenedNumberHeadDigits) {
+      digits += token[at];
+    } else {
+      sticky = sticky || token[at] != '0';
+    }
+  }
+  if (at < token.size() && token[at] != 'e' && token[at] != 'E') {  // the point, the fraction
+    for (++at; at < token.size() && is_digit(token[at]); ++at) {
+      sticky = sticky || token[at] != '0';
+    }
+  }
+  std::int64_t exponent = 0;
+  if (at < token.size()) {  // e or E, a sign, digits
+    const bool down = ++at < token.size() && token[at] == '-';
+    if (at < token.size() && !is_digit(token[at])) ++at;
+    for (; at < token.size(); ++at) {
+      exponent = std::min(exponent * 10 + (token[at] - '0'), kFarExponent);
+    }
+    if (down) exponent = -exponent;
+  }
+  // The number is 0.<digits...> times 10 to the power of `scale`, its first digit not 0.
+  const std::int64_t scale = static_cast<std::int64_t>(integer_digits) + exponent;
+  if (scale > 400) return std::nullopt;
+  if (scale < -400) return negative ? -0.0 : 0.0;
+  if (sticky) digits += '1';
+  // Without a point: strtod reads it alike in every locale.
+  const std::string shortened =
+      digits + "e" + std::to_string(scale - static_cast<std::int64_t>(digits.size()));
+  const double value = std::strtod(shortened.c_str(), nullptr);
+  if (!std::isfinite(value)) return std::nullopt;
+  return negative ? -value : value;
 }
 
 namespace {
