@@ -37,14 +37,53 @@ class JsonTextPieces {
   virtual void rewind() = 0;
 };
 
+// The digits of a number as a shortened read meets them, those it hands over and those it leaves
+// out: enough to value the number as a read of the whole text does. A double rounds as the first
+// 767 significant digits of a number and whether any later one is not 0 tell (every value
+// halfway between two doubles, and the least that overflows, is written in fewer digits), so
+// the first kKept are kept, the rest only counted.
+class JsonNumberDigits {
+ public:
+  enum class Part : std::uint8_t { integer, fraction, exponent };
+  static constexpr std::size_t kKept = 800;
+
+  void start(bool negative) {
+    *this = {};
+    negative_ = negative;
+  }
+  void enter(Part part) { part_ = part; }
+  void exponent_sign(char sign) { exponent_negative_ = sign == '-'; }
+  // Digits of the part the number is in, in order.
+  void add(const char* from, const char* to);
+  // Some digits were left out: the reader's own value of the number may differ from the whole
+  // text's.
+  void mark_cut() { cut_ = true; }
+  bool cut() const { return cut_; }
+  // The number's value, rounded as a read of the whole text rounds it; none when that is out of
+  // range.
+  std::optional<double> value() const;
+
+ private:
+  Part part_ = Part::integer;
+  bool negative_ = false;
+  bool exponent_negative_ = false;
+  bool cut_ = false;
+  bool sticky_ = false;               // a significant digit after the kept ones is not 0
+  std::uint64_t integer_digits_ = 0;  // significant ones: none for a lone 0
+  std::uint64_t point_zeros_ = 0;     // zeros after the point before the first significant digit
+  std::uint64_t exponent_ = 0;        // held at a bound far beyond any double's scale
+  std::string kept_;                  // the first significant digits
+};
+
 // The bytes of a text for the event reader's lexer. The lexer takes a zero byte outside a
 // string for the end of its input, as in a C string; here it is a byte that no JSON text
 // holds there, handed over as a code that matches none of the lexer's cases.
 //
 // When asked to shorten, the middle of a long run that the lexer takes one byte at a time and
 // keeps whole in its token is not handed over: plain characters and simple escapes in a string,
-// white space between tokens, the integer digits of a number. The run's start and end are, so
-// a fault after it has the same quote; its place is put right by the lines and columns left out.
+// white space between tokens, the digits of a number. The run's start and end are, so a fault
+// after it has the same quote; its place is put right by the lines and columns left out. A
+// number that lost digits is valued from all of them (JsonNumberDigits).
 class JsonLexerInput {
  public:
   using char_type = char;
@@ -57,7 +96,14 @@ class JsonLexerInput {
     const char* at;
     const char* end;
     bool shorten;
-    enum class Place { outside, string, escape, integer, number } place = Place::outside;
+    enum class Place {
+      outside,
+      string,
+      escape,
+      integer,
+      fraction,
+      exponent
+    } place = Place::outside;
     const char* run_end = nullptr;    // end of the run the reader is in
     const char* skip_from = nullptr;  // where the middle of a long run starts, when one is cut
     const char* skip_to = nullptr;
@@ -69,12 +115,8 @@ class JsonLexerInput {
     std::size_t skipped_on_line = 0;  // of them, since the last line feed handed over
     bool token_cut = false;           // the string or number being read lost a run
     bool string_cut = false;          // some string lost a run
-    // The integer digits the number being read lost, all after its first
-    // kShortenedNumberHeadDigits, and whether one of them was not 0: its value is
-    // cut_number_value's.
-    std::uint64_t number_skipped = 0;
-    bool number_sticky = false;
-    JsonTextPieces* more = nullptr;  // the pieces after this one, if any
+    JsonNumberDigits number = {};     // the number being read, when shortening
+    JsonTextPieces* more = nullptr;   // the pieces after this one, if any
   };
 
   static constexpr int_type kZeroOutsideString = 0x100;
@@ -102,17 +144,11 @@ class JsonLexerInput {
         s.place = State::Place::string;
         break;
       case State::Place::integer:
-        if (byte >= '0' && byte <= '9') {
-          if (s.shorten && s.at > s.run_end) enter_run(s, s.at - 1, Run::digits);
-          break;
-        }
-        if (byte == '.') {
-          s.place = State::Place::number;
-          break;
-        }
-        return in_number(s, byte);
-      case State::Place::number:
-        return in_number(s, byte);
+      case State::Place::fraction:
+      case State::Place::exponent:
+        if (byte < '0' || byte > '9') return in_number(s, byte);
+        if (s.shorten) digit(s);
+        break;
     }
     return byte;
   }
@@ -125,9 +161,10 @@ class JsonLexerInput {
     } else if (byte == '-' || (byte >= '0' && byte <= '9')) {
       s.place = State::Place::integer;
       s.token_cut = false;
-      s.number_skipped = 0;
-      s.number_sticky = false;
-      if (byte != '-' && s.shorten && s.at > s.run_end) enter_run(s, s.at - 1, Run::digits);
+      if (s.shorten) {
+        s.number.start(byte == '-');
+        if (byte != '-') digit(s);
+      }
     } else if (byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r') {
       if (s.shorten && s.at > s.run_end) enter_run(s, s.at - 1, Run::space);
     } else if (byte == 0) {
@@ -136,11 +173,24 @@ class JsonLexerInput {
     return byte;
   }
 
-  // A byte after a number's integer digits: its fraction and exponent, or what follows it.
+  // A digit of a number, just handed over.
+  static void digit(State& s) {
+    s.number.add(s.at - 1, s.at);
+    if (s.at > s.run_end) enter_run(s, s.at - 1, Run::digits);
+  }
+
+  // A byte of a number other than a digit: the point, the exponent and its sign, or what follows
+  // the number. The lexer finds the faults; a number with one is not valued.
   static int_type in_number(State& s, unsigned char byte) {
-    if ((byte >= '0' && byte <= '9') || byte == '.' || byte == '+' || byte == '-' || byte == 'e' ||
-        byte == 'E') {
-      s.place = State::Place::number;
+    using Part = JsonNumberDigits::Part;
+    if (byte == '.' || byte == 'e' || byte == 'E') {
+      const bool point = byte == '.';
+      s.place = point ? State::Place::fraction : State::Place::exponent;
+      s.number.enter(point ? Part::fraction : Part::exponent);
+      return byte;
+    }
+    if (byte == '+' || byte == '-') {
+      s.number.exponent_sign(static_cast<char>(byte));
       return byte;
     }
     s.place = State::Place::outside;
@@ -154,16 +204,6 @@ class JsonLexerInput {
   State* state_;
 };
 
-// A number keeps at least this many of its first integer digits when a shortened read cuts
-// them: more than any double's rounding depends on.
-inline constexpr std::size_t kShortenedNumberHeadDigits = 800;
-
-// The value of a number whose integer digits were cut: `token` as the reader kept it (its
-// decimal point the locale's), which lost `skipped` integer digits after its first
-// kShortenedNumberHeadDigits, `sticky` when one of them was not 0. Rounded as the whole number
-// is; empty when that is out of range.
-std::optional<double> cut_number_value(std::string_view token, std::uint64_t skipped, bool sticky);
-
 // Derived provides scalar(json), open(bool is_array), close() and, for objects, key(string&).
 template <class Derived>
 class JsonSaxEvents {
@@ -174,10 +214,10 @@ class JsonSaxEvents {
   bool boolean(bool value) { return derived().scalar(value); }
   bool number_integer(json::number_integer_t value) { return derived().scalar(value); }
   bool number_unsigned(json::number_unsigned_t value) { return derived().scalar(value); }
+  // A number that lost digits to a shortened read has the value, or the fault, of the whole.
   bool number_float(json::number_float_t value, const json::string_t& token) {
-    if (input_ != nullptr && input_->number_skipped != 0) {
-      const std::optional<double> whole =
-          cut_number_value(token, input_->number_skipped, input_->number_sticky);
+    if (input_ != nullptr && input_->number.cut()) {
+      const std::optional<double> whole = input_->number.value();
       if (!whole) return overflow(token);
       value = *whole;
     }
@@ -193,6 +233,10 @@ class JsonSaxEvents {
 
   bool parse_error(std::size_t, const std::string& last_read,
                    const nlohmann::detail::exception& error) {
+    // Out of range only for the zeros after its point that it lost: the whole text answers.
+    if (error.id == 406 && input_ != nullptr && input_->number.cut() && input_->number.value()) {
+      unsure_ = true;
+    }
     return refuse(
         json_error_text(error, last_read, input_->skipped_lines, input_->skipped_on_line));
   }
@@ -209,6 +253,8 @@ class JsonSaxEvents {
   bool shortened() const { return shortened_; }
   // Whether it cut a string: only strings are handed over other than they are.
   bool cut_a_string() const { return cut_a_string_; }
+  // Whether it failed where a read of the whole text may not: only that read then answers.
+  bool unsure() const { return unsure_; }
 
  protected:
   bool refuse(std::string text) {
@@ -231,6 +277,7 @@ class JsonSaxEvents {
                                                           /*allow_exceptions_=*/true,
                                                           /*skip_comments=*/false);
     input_ = &input;
+    unsure_ = false;
     const bool parsed = parser.sax_parse(&derived(), /*strict=*/true);
     shortened_ = input.skipped != 0;
     cut_a_string_ = input.string_cut;
@@ -257,6 +304,7 @@ class JsonSaxEvents {
   const JsonLexerInput::State* input_ = nullptr;  // of the read under way
   bool shortened_ = false;
   bool cut_a_string_ = false;
+  bool unsure_ = false;
 };
 
 }  // namespace kestu

@@ -166,9 +166,8 @@ void JsonLexerInput::skip(State& s) {
   s.skipped_on_line = s.skip_lines != 0 ? s.skip_column : s.skipped_on_line + length;
   if (s.skip_run == Run::string) s.string_cut = true;
   if (s.skip_run == Run::digits) {
-    s.number_skipped += length;
-    s.number_sticky = s.number_sticky ||
-                      std::any_of(s.skip_from, s.skip_to, [](char digit) { return digit != '0'; });
+    s.number.add(s.skip_from, s.skip_to);
+    s.number.mark_cut();
   }
   s.token_cut = true;
   s.at = s.skip_to;
@@ -291,17 +290,13 @@ RunScan scan_run(const unsigned char* p, const unsigned char* stop, JsonLexerInp
 // number, the first kShortenedStringHeadBytes as the reader keeps them are handed over, so the
 // start of the string is exact; of every run at least 80 bytes at its end, so a fault after it
 // has the same place and quote. A cut of white space holding line feeds starts after one, so
-// the column after it is known. A number keeps its first kShortenedNumberHeadDigits integer
-// digits, and its value is taken from them and the count of those it lost (cut_number_value).
+// the column after it is known. A number's digits are counted, kept or not (JsonNumberDigits).
 void JsonLexerInput::enter_run(State& s, const char* start, Run run) {
   constexpr std::ptrdiff_t kLongRun = 1024;
   const auto* first = reinterpret_cast<const unsigned char*>(start);
   // The start of a string or number is handed over once; white space needs none. A run after
   // a piece boundary may start in the hex digits of a \u escape: the cut starts past them.
-  const std::size_t head = run == Run::space    ? 0
-                           : s.token_cut        ? 8
-                           : run == Run::digits ? kShortenedNumberHeadDigits
-                                                : kShortenedStringHeadBytes;
+  const std::size_t head = run == Run::space ? 0 : s.token_cut ? 8 : kShortenedStringHeadBytes;
   const RunScan scan = scan_run(first, reinterpret_cast<const unsigned char*>(s.end), run, head);
   s.run_end = reinterpret_cast<const char*>(scan.end);
   if (scan.end - first < kLongRun || scan.head == nullptr || scan.tail == nullptr) return;
@@ -323,50 +318,46 @@ void JsonLexerInput::enter_run(State& s, const char* start, Run run) {
   s.skip_run = run;
 }
 
-// A double rounds as the first 767 significant digits of a number and whether any later one is
-// not 0 tell: every value halfway between two doubles, and the least that overflows, is written
-// in fewer digits. So the digits kept, a 1 after them for the nonzero ones lost, and the scale
-// make a short number that rounds as the whole one does.
-std::optional<double> cut_number_value(std::string_view token, std::uint64_t skipped, bool sticky) {
-  // Far beyond any double's scale, yet far from overflowing a sum with a digit count.
-  constexpr std::int64_t kFarExponent = std::int64_t{1} << 50;
-  const bool negative = token.starts_with('-');
-  std::size_t at = negative ? 1 : 0;
-  std::string digits;
-  std::uint64_t integer_digits = skipped;
-  for (; at < token.size() && is_digit(token[at]); ++at) {
-    ++integer_digits;
-    if (digits.size() < kShortenedNumberHeadDigits) {
-      digits += token[at];
-    } else {
-      sticky = sticky || token[at] != '0';
-    }
+void JsonNumberDigits::add(const char* from, const char* to) {
+  // Far beyond any double's scale, yet far from overflowing a sum with a count of digits.
+  constexpr std::uint64_t kFar = std::uint64_t{1} << 50;
+  if (part_ == Part::exponent) {
+    for (; from != to && exponent_ < kFar; ++from) exponent_ = exponent_ * 10 + (*from - '0');
+    exponent_ = std::min(exponent_, kFar);
+    return;
   }
-  if (at < token.size() && token[at] != 'e' && token[at] != 'E') {  // the point, the fraction
-    for (++at; at < token.size() && is_digit(token[at]); ++at) {
-      sticky = sticky || token[at] != '0';
-    }
+  const auto not_zero = [](char digit) { return digit != '0'; };
+  const auto count = [](const char* a, const char* b) { return static_cast<std::uint64_t>(b - a); };
+  if (kept_.empty()) {  // zeros before the first significant digit: a lone 0, or after the point
+    const char* first = std::find_if(from, to, not_zero);
+    if (part_ == Part::fraction) point_zeros_ = std::min(point_zeros_ + count(from, first), kFar);
+    from = first;
   }
-  std::int64_t exponent = 0;
-  if (at < token.size()) {  // e or E, a sign, digits
-    const bool down = ++at < token.size() && token[at] == '-';
-    if (at < token.size() && !is_digit(token[at])) ++at;
-    for (; at < token.size(); ++at) {
-      exponent = std::min(exponent * 10 + (token[at] - '0'), kFarExponent);
-    }
-    if (down) exponent = -exponent;
-  }
-  // The number is 0.<digits...> times 10 to the power of `scale`, its first digit not 0.
-  const std::int64_t scale = static_cast<std::int64_t>(integer_digits) + exponent;
+  if (part_ == Part::integer) integer_digits_ = std::min(integer_digits_ + count(from, to), kFar);
+  const auto keep = std::min<std::size_t>(count(from, to), kKept - kept_.size());
+  kept_.append(from, keep);
+  sticky_ = sticky_ || std::find_if(from + keep, to, not_zero) != to;
+}
+
+std::optional<double> JsonNumberDigits::value() const {
+  const double zero = negative_ ? -0.0 : 0.0;
+  if (kept_.empty()) return zero;
+  // The number is 0.<kept...> times 10 to the power of `scale`.
+  const auto exponent = static_cast<std::int64_t>(exponent_);
+  const std::int64_t scale = (integer_digits_ != 0 ? static_cast<std::int64_t>(integer_digits_)
+                                                   : -static_cast<std::int64_t>(point_zeros_)) +
+                             (exponent_negative_ ? -exponent : exponent);
   if (scale > 400) return std::nullopt;
-  if (scale < -400) return negative ? -0.0 : 0.0;
-  if (sticky) digits += '1';
-  // Without a point: strtod reads it alike in every locale.
-  const std::string shortened =
+  if (scale < -400) return zero;
+  // The digits kept, a 1 after them for the nonzero ones left out, and no point: strtod reads it
+  // alike in every locale.
+  std::string digits = kept_;
+  if (sticky_) digits += '1';
+  const std::string text =
       digits + "e" + std::to_string(scale - static_cast<std::int64_t>(digits.size()));
-  const double value = std::strtod(shortened.c_str(), nullptr);
+  const double value = std::strtod(text.c_str(), nullptr);
   if (!std::isfinite(value)) return std::nullopt;
-  return negative ? -value : value;
+  return negative_ ? -value : value;
 }
 
 namespace {

@@ -102,6 +102,12 @@ std::vector<LongRun> long_runs() {
       {"digits then e5", "{\"extras\":1" + std::string(kLong, '0') + "e5}"},
       {"digits in range by their exponent then junk",
        "{\"extras\":-3" + std::string(300000, '1') + "e-300000,}"},
+      {"fraction digits then junk", "{\"extras\":1." + std::string(kLong, '0') + "x}"},
+      {"zeros after the point then junk", "[0." + std::string(300000, '0') + "5 x]"},
+      {"zeros after the point out of range by the exponent",
+       "[0." + std::string(300000, '0') + "1e300400]"},
+      {"exponent digits then junk", "[1e" + std::string(300000, '0') + "5x]"},
+      {"exponent digits out of range", "[1e+" + std::string(300000, '0') + "309]"},
   };
 }
 
@@ -157,9 +163,9 @@ TEST(JsonLongRuns, PlaceAfterLongWhiteSpace) {
   EXPECT_LE(shortened.last_read_bytes, 4096u);
 }
 
-// A long integer that an exponent brings back in range keeps its value, rounded as the whole
-// number rounds, with the shortened read holding little of it.
-TEST(JsonLongRuns, LongIntegerWithAnExponentKeepsItsValue) {
+// A number of long runs of digits keeps its value, rounded as the whole number rounds, with the
+// shortened read holding little of it.
+TEST(JsonLongRuns, LongNumbersKeepTheirValues) {
   const std::string zeros(1500, '0');
   const std::vector<std::string> numbers = {
       "1" + std::string(3000, '0') + "1e-2990",
@@ -175,6 +181,14 @@ TEST(JsonLongRuns, LongIntegerWithAnExponentKeepsItsValue) {
       "4940656458412465441765687928682213723651" + std::string(5000, '0') + "e-5362",
       "17976931348623157" + std::string(5000, '0') + "e-4708",
       "1" + std::string(5000, '0') + ".25e-5000",
+      // Long fractions and exponents.
+      "9007199254740993." + zeros + zeros,
+      "9007199254740993." + zeros + "1" + zeros,
+      "-0." + std::string(5000, '0') + "7",
+      "0." + std::string(5000, '0'),
+      "25e-" + std::string(5000, '0') + "1",
+      "1e-" + std::string(2000, '0') + "1" + std::string(2000, '0'),
+      "1" + std::string(5000, '0') + "e-" + std::string(3000, '0') + "5000",
   };
   const kestu::JsonShape shape = kestu::JsonShape::object({{"a", kestu::JsonShape::scalar()}});
   for (const std::string& number : numbers) {
