@@ -2,6 +2,7 @@
 // The event reader's (nlohmann's SAX) callbacks, passed on to a handler that takes each scalar
 // as one value and each container's start with its kind, and one run of the reader over a text.
 #include <algorithm>
+#include <array>
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
@@ -55,10 +56,26 @@ class JsonNumberDigits {
   void exponent_sign(char sign) { exponent_negative_ = sign == '-'; }
   // Digits of the part the number is in, in order.
   void add(const char* from, const char* to);
-  // Some digits were left out: the reader's own value of the number may differ from the whole
-  // text's.
-  void mark_cut() { cut_ = true; }
+  // The same for digits left out: the reader's own value of the number may then differ from the
+  // whole text's.
+  void add_left_out(const char* from, const char* to);
   bool cut() const { return cut_; }
+
+  // What the reader is handed for a byte of the number, handed over in order: the byte itself,
+  // or for a digit one that keeps the text the reader holds from being further out of range
+  // than the whole. From the first fraction digits left out, every later fraction digit is
+  // handed over as 0: what the reader holds is then the whole number cut short, or 0 when zeros
+  // after the point were left out. An exponent that lost a digit other than 0 starts with a 1
+  // (after_exponent_run_left_out): the reader's exponent is then as far beyond any double's
+  // scale as the whole one.
+  char hand_over(char byte);
+  void start_run_with_one() { one_next_ = true; }
+  // The text the reader holds in `token` from the start of the number, with the digits it was
+  // handed in place of others put back where a description quotes them.
+  std::string written(std::string_view token) const;
+  bool handed_other_digits() const { return substituted_; }
+  // A string, number or literal has begun: descriptions no longer quote the number.
+  void end() { substituted_ = false; }
   // The number's value, rounded as a read of the whole text rounds it; none when that is out of
   // range.
   std::optional<double> value() const;
@@ -73,6 +90,13 @@ class JsonNumberDigits {
   std::uint64_t point_zeros_ = 0;     // zeros after the point before the first significant digit
   std::uint64_t exponent_ = 0;        // held at a bound far beyond any double's scale
   std::string kept_;                  // the first significant digits
+  // The last bytes of the number as they are in the text, by their place in it.
+  static constexpr std::size_t kRemembered = 64;
+  std::array<char, kRemembered> last_{};
+  std::uint64_t handed_ = 0;  // bytes handed over
+  bool zeroing_ = false;      // fraction digits are handed over as 0
+  bool one_next_ = false;     // the next digit is handed over as 1
+  bool substituted_ = false;  // some digit was handed over as another
 };
 
 // The bytes of a text for the event reader's lexer. The lexer takes a zero byte outside a
@@ -146,8 +170,11 @@ class JsonLexerInput {
       case State::Place::integer:
       case State::Place::fraction:
       case State::Place::exponent:
-        if (byte < '0' || byte > '9') return in_number(s, byte);
-        if (s.shorten) digit(s);
+        if (byte < '0' || byte > '9') {
+          if (s.shorten) s.number.hand_over(static_cast<char>(byte));
+          return in_number(s, byte);
+        }
+        if (s.shorten) return digit(s);
         break;
     }
     return byte;
@@ -155,6 +182,8 @@ class JsonLexerInput {
 
  private:
   static int_type outside(State& s, unsigned char byte) {
+    // The reader quotes the text from where its last string, number or literal began.
+    if (byte == '"' || byte == 't' || byte == 'f' || byte == 'n') s.number.end();
     if (byte == '"') {
       s.place = State::Place::string;
       s.token_cut = false;
@@ -163,7 +192,8 @@ class JsonLexerInput {
       s.token_cut = false;
       if (s.shorten) {
         s.number.start(byte == '-');
-        if (byte != '-') digit(s);
+        if (byte != '-') return digit(s);
+        s.number.hand_over('-');
       }
     } else if (byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r') {
       if (s.shorten && s.at > s.run_end) enter_run(s, s.at - 1, Run::space);
@@ -173,10 +203,11 @@ class JsonLexerInput {
     return byte;
   }
 
-  // A digit of a number, just handed over.
-  static void digit(State& s) {
+  // A digit of a number, just read: what the reader is handed for it.
+  static int_type digit(State& s) {
     s.number.add(s.at - 1, s.at);
     if (s.at > s.run_end) enter_run(s, s.at - 1, Run::digits);
+    return static_cast<unsigned char>(s.number.hand_over(s.at[-1]));
   }
 
   // A byte of a number other than a digit: the point, the exponent and its sign, or what follows
@@ -218,7 +249,7 @@ class JsonSaxEvents {
   bool number_float(json::number_float_t value, const json::string_t& token) {
     if (input_ != nullptr && input_->number.cut()) {
       const std::optional<double> whole = input_->number.value();
-      if (!whole) return overflow(token);
+      if (!whole) return overflow(input_->number.written(token));
       value = *whole;
     }
     return derived().scalar(value);
@@ -233,9 +264,21 @@ class JsonSaxEvents {
 
   bool parse_error(std::size_t, const std::string& last_read,
                    const nlohmann::detail::exception& error) {
-    // Out of range only for the zeros after its point that it lost: the whole text answers.
+    // Out of range only for the digits it lost: the whole text answers. (The digits the reader
+    // is handed keep it from that; this is the guard.)
     if (error.id == 406 && input_ != nullptr && input_->number.cut() && input_->number.value()) {
       unsure_ = true;
+    }
+    if (input_ != nullptr && input_->number.handed_other_digits()) {
+      // The number's own fault: quoted as it is written.
+      const std::string written = input_->number.written(last_read);
+      if (written != last_read) {
+        std::string what = error.what();
+        const std::size_t at = what.rfind(last_read);
+        if (at != std::string::npos) what.replace(at, last_read.size(), written);
+        return refuse(json_error_text(std::runtime_error(what), written, input_->skipped_lines,
+                                      input_->skipped_on_line));
+      }
     }
     return refuse(
         json_error_text(error, last_read, input_->skipped_lines, input_->skipped_on_line));
@@ -289,8 +332,7 @@ class JsonSaxEvents {
 
   // The fault of a number that the reader found in range only for the digits it lost: the whole
   // read's, which quotes the number as it was written.
-  bool overflow(std::string_view token) {
-    std::string written(token);
+  bool overflow(std::string written) {
     // The reader keeps a fraction's point as the locale writes it, as strtod reads it.
     const std::lconv* locale = std::localeconv();
     const char point = locale->decimal_point == nullptr ? '.' : *locale->decimal_point;

@@ -165,10 +165,7 @@ void JsonLexerInput::skip(State& s) {
   // The reader has just been handed a line feed when the cut holds more of them.
   s.skipped_on_line = s.skip_lines != 0 ? s.skip_column : s.skipped_on_line + length;
   if (s.skip_run == Run::string) s.string_cut = true;
-  if (s.skip_run == Run::digits) {
-    s.number.add(s.skip_from, s.skip_to);
-    s.number.mark_cut();
-  }
+  if (s.skip_run == Run::digits) s.number.add_left_out(s.skip_from, s.skip_to);
   s.token_cut = true;
   s.at = s.skip_to;
   s.skip_from = nullptr;
@@ -316,6 +313,10 @@ void JsonLexerInput::enter_run(State& s, const char* start, Run run) {
   s.skip_from = from;
   s.skip_to = to;
   s.skip_run = run;
+  if (run == Run::digits && s.place == State::Place::exponent &&
+      std::any_of(from, to, [](char digit) { return digit != '0'; })) {
+    s.number.start_run_with_one();
+  }
 }
 
 void JsonNumberDigits::add(const char* from, const char* to) {
@@ -337,6 +338,36 @@ void JsonNumberDigits::add(const char* from, const char* to) {
   const auto keep = std::min<std::size_t>(count(from, to), kKept - kept_.size());
   kept_.append(from, keep);
   sticky_ = sticky_ || std::find_if(from + keep, to, not_zero) != to;
+}
+
+void JsonNumberDigits::add_left_out(const char* from, const char* to) {
+  add(from, to);
+  cut_ = true;
+  if (part_ == Part::fraction) zeroing_ = true;
+}
+
+char JsonNumberDigits::hand_over(char byte) {
+  last_[handed_++ % kRemembered] = byte;
+  if (byte < '0' || byte > '9') return byte;
+  char handed = byte;
+  if (one_next_) {
+    one_next_ = false;
+    handed = '1';
+  } else if (zeroing_ && part_ == Part::fraction) {
+    handed = '0';
+  }
+  substituted_ = substituted_ || handed != byte;
+  return handed;
+}
+
+std::string JsonNumberDigits::written(std::string_view token) const {
+  std::string text(token);
+  if (!substituted_) return text;
+  // The last bytes remembered, as far as they are in the token; what follows them is as it was.
+  const std::size_t end = std::min<std::uint64_t>(text.size(), handed_);
+  const std::size_t from = end > kRemembered ? end - kRemembered : 0;
+  for (std::size_t at = from; at < end; ++at) text[at] = last_[at % kRemembered];
+  return text;
 }
 
 std::optional<double> JsonNumberDigits::value() const {

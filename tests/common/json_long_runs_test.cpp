@@ -106,7 +106,14 @@ std::vector<LongRun> long_runs() {
       {"zeros after the point then junk", "[0." + std::string(300000, '0') + "5 x]"},
       {"zeros after the point out of range by the exponent",
        "[0." + std::string(300000, '0') + "1e300400]"},
+      {"zeros after the point in range by the exponent then junk",
+       "[0." + std::string(300000, '0') + "1e300000, x]"},
+      {"zeros after the point then a bad exponent", "[0." + std::string(300000, '0') + "1e+x]"},
+      {"fraction digits then a bad exponent", "[2." + std::string(300000, '7') + "E-]"},
       {"exponent digits then junk", "[1e" + std::string(300000, '0') + "5x]"},
+      {"digits, an exponent with a digit in its middle, junk",
+       "[1" + std::string(5000, '0') + "e-" + std::string(2000, '0') + "1" +
+           std::string(2000, '0') + ",x]"},
       {"exponent digits out of range", "[1e+" + std::string(300000, '0') + "309]"},
   };
 }
@@ -189,6 +196,9 @@ TEST(JsonLongRuns, LongNumbersKeepTheirValues) {
       "25e-" + std::string(5000, '0') + "1",
       "1e-" + std::string(2000, '0') + "1" + std::string(2000, '0'),
       "1" + std::string(5000, '0') + "e-" + std::string(3000, '0') + "5000",
+      "0." + std::string(5000, '0') + "123e5003",
+      "-0.5" + std::string(5000, '0') + "1e1",
+      "1" + std::string(5000, '0') + "e-" + std::string(2000, '0') + "1" + std::string(2000, '0'),
   };
   const kestu::JsonShape shape = kestu::JsonShape::object({{"a", kestu::JsonShape::scalar()}});
   for (const std::string& number : numbers) {

@@ -215,6 +215,13 @@ inline std::vector<JsonReadCase> json_read_cases() {
                        std::string(2100, '0') + "e-4201]}",
                    false});
   cases.push_back({"{\"a\":1" + std::string(5000, '0') + "e5}", false});
+  // Long fractions and exponents, and zeros after a point that an exponent brings back.
+  cases.push_back({"{\"a\":0." + std::string(5000, '0') + "123e5003}", false});
+  cases.push_back({"[0." + std::string(3000, '0') + "1e+x]", false});
+  cases.push_back({"{\"a\":[-2." + std::string(5000, '7') + "E-3]}", false});
+  cases.push_back({"[1" + std::string(1500, '0') + "e-" + std::string(1500, '0') + "1" +
+                       std::string(1500, '0') + "]",
+                   false});
   // A number too long for the fast reader to keep, valid and not.
   cases.push_back({"[0." + std::string(5000, '3') + "]", false});
   cases.push_back({"[" + std::string(5000, '3') + "]", false});
