@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,7 +25,7 @@ struct JsonLexing {
   bool refuse_byte_order_mark = false;
   // The middle of a long run (JsonLexerInput) is not handed to the reader: a fault is then
   // found and described with a fraction of the memory and time, while the values of such strings
-  // are cut short (JsonSaxEvents::shortened tells; read again to have them).
+  // are cut short (JsonSaxEvents::cut_a_string tells; read again to have them).
   bool shorten_long_strings = false;
 };
 
@@ -48,10 +49,7 @@ class JsonNumberDigits {
   enum class Part : std::uint8_t { integer, fraction, exponent };
   static constexpr std::size_t kKept = 800;
 
-  void start(bool negative) {
-    *this = {};
-    negative_ = negative;
-  }
+  void start(bool negative);
   void enter(Part part) { part_ = part; }
   void exponent_sign(char sign) { exponent_negative_ = sign == '-'; }
   // Digits of the part the number is in, in order.
@@ -66,7 +64,7 @@ class JsonNumberDigits {
   // than the whole. From the first fraction digits left out, every later fraction digit is
   // handed over as 0: what the reader holds is then the whole number cut short, or 0 when zeros
   // after the point were left out. An exponent that lost a digit other than 0 starts with a 1
-  // (after_exponent_run_left_out): the reader's exponent is then as far beyond any double's
+  // (start_run_with_one): the reader's exponent is then as far beyond any double's
   // scale as the whole one.
   char hand_over(char byte);
   void start_run_with_one() { one_next_ = true; }

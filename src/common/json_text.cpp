@@ -319,6 +319,15 @@ void JsonLexerInput::enter_run(State& s, const char* start, Run run) {
   }
 }
 
+void JsonNumberDigits::start(bool negative) {
+  // Field by field: the kept digits keep their room, and the bytes remembered need no clearing.
+  part_ = Part::integer;
+  negative_ = negative;
+  exponent_negative_ = cut_ = sticky_ = zeroing_ = one_next_ = substituted_ = false;
+  integer_digits_ = point_zeros_ = exponent_ = handed_ = 0;
+  kept_.clear();
+}
+
 void JsonNumberDigits::add(const char* from, const char* to) {
   // Far beyond any double's scale, yet far from overflowing a sum with a count of digits.
   constexpr std::uint64_t kFar = std::uint64_t{1} << 50;
