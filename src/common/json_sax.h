@@ -72,7 +72,7 @@ class JsonNumberDigits {
   // handed in place of others put back where a description quotes them.
   std::string written(std::string_view token) const;
   bool handed_other_digits() const { return substituted_; }
-  // A string, number or literal has begun: descriptions no longer quote the number.
+  // A string has begun: descriptions no longer quote the number.
   void end() { substituted_ = false; }
   // The number's value, rounded as a read of the whole text rounds it; none when that is out of
   // range.
@@ -138,7 +138,12 @@ class JsonLexerInput {
     bool token_cut = false;           // the string or number being read lost a run
     bool string_cut = false;          // some string lost a run
     JsonNumberDigits number = {};     // the number being read, when shortening
-    JsonTextPieces* more = nullptr;   // the pieces after this one, if any
+    // Of the number being read: only its sign so far, its integer part is a 0 (a digit after
+    // it starts another number), and the exponent has just begun (a sign may follow).
+    bool sign_only = false;
+    bool lone_zero = false;
+    bool exponent_open = false;
+    JsonTextPieces* more = nullptr;  // the pieces after this one, if any
   };
 
   static constexpr int_type kZeroOutsideString = 0x100;
@@ -172,6 +177,12 @@ class JsonLexerInput {
           if (s.shorten) s.number.hand_over(static_cast<char>(byte));
           return in_number(s, byte);
         }
+        if (s.lone_zero) {
+          s.place = State::Place::outside;
+          return outside(s, byte);
+        }
+        if (s.sign_only) s.lone_zero = byte == '0';
+        s.sign_only = s.exponent_open = false;
         if (s.shorten) return digit(s);
         break;
     }
@@ -180,14 +191,16 @@ class JsonLexerInput {
 
  private:
   static int_type outside(State& s, unsigned char byte) {
-    // The reader quotes the text from where its last string, number or literal began.
-    if (byte == '"' || byte == 't' || byte == 'f' || byte == 'n') s.number.end();
+    // The reader quotes the text from where its last string or number began.
+    if (byte == '"') s.number.end();
     if (byte == '"') {
       s.place = State::Place::string;
       s.token_cut = false;
     } else if (byte == '-' || (byte >= '0' && byte <= '9')) {
       s.place = State::Place::integer;
       s.token_cut = false;
+      s.sign_only = byte == '-';
+      s.lone_zero = byte == '0';
       if (s.shorten) {
         s.number.start(byte == '-');
         if (byte != '-') return digit(s);
@@ -208,22 +221,31 @@ class JsonLexerInput {
     return static_cast<unsigned char>(s.number.hand_over(s.at[-1]));
   }
 
-  // A byte of a number other than a digit: the point, the exponent and its sign, or what follows
-  // the number. The lexer finds the faults; a number with one is not valued.
+  // A byte of a number other than a digit, as the lexer takes it: the point after the integer
+  // part, an exponent after either, a sign at the start of the exponent; any other byte follows
+  // the number (and may start another). The lexer finds the faults; a number with one is not
+  // valued.
   static int_type in_number(State& s, unsigned char byte) {
     using Part = JsonNumberDigits::Part;
-    if (byte == '.' || byte == 'e' || byte == 'E') {
-      const bool point = byte == '.';
-      s.place = point ? State::Place::fraction : State::Place::exponent;
-      s.number.enter(point ? Part::fraction : Part::exponent);
-      return byte;
-    }
-    if (byte == '+' || byte == '-') {
+    using Place = State::Place;
+    if (byte == '.' && s.place == Place::integer) {
+      s.place = Place::fraction;
+      s.lone_zero = false;
+      s.number.enter(Part::fraction);
+    } else if ((byte == 'e' || byte == 'E') && s.place != Place::exponent) {
+      s.place = Place::exponent;
+      s.lone_zero = false;
+      s.exponent_open = true;
+      s.number.enter(Part::exponent);
+    } else if ((byte == '+' || byte == '-') && s.place == Place::exponent && s.exponent_open) {
+      s.exponent_open = false;
       s.number.exponent_sign(static_cast<char>(byte));
-      return byte;
+    } else {
+      s.place = Place::outside;
+      return outside(s, byte);
     }
-    s.place = State::Place::outside;
-    return outside(s, byte);
+    s.sign_only = false;
+    return byte;
   }
 
   static void skip(State& s);

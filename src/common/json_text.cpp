@@ -372,10 +372,15 @@ char JsonNumberDigits::hand_over(char byte) {
 std::string JsonNumberDigits::written(std::string_view token) const {
   std::string text(token);
   if (!substituted_) return text;
-  // The last bytes remembered, as far as they are in the token; what follows them is as it was.
+  // The digits among the last bytes remembered, as far as they are in the token. What follows
+  // the number may be quoted otherwise (a control byte as "<U+0003>"), but only after its digits.
+  const auto is_digit = [](char byte) { return byte >= '0' && byte <= '9'; };
   const std::size_t end = std::min<std::uint64_t>(text.size(), handed_);
   const std::size_t from = end > kRemembered ? end - kRemembered : 0;
-  for (std::size_t at = from; at < end; ++at) text[at] = last_[at % kRemembered];
+  for (std::size_t at = from; at < end; ++at) {
+    const char byte = last_[at % kRemembered];
+    if (is_digit(byte) && is_digit(text[at])) text[at] = byte;
+  }
   return text;
 }
 

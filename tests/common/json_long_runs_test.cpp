@@ -110,6 +110,13 @@ std::vector<LongRun> long_runs() {
        "[0." + std::string(300000, '0') + "1e300000, x]"},
       {"zeros after the point then a bad exponent", "[0." + std::string(300000, '0') + "1e+x]"},
       {"fraction digits then a bad exponent", "[2." + std::string(300000, '7') + "E-]"},
+      {"fraction digits then a control byte", "[0." + std::string(5000, '3') + "\x03]"},
+      {"fraction digits then a bad literal", "[0." + std::string(5000, '3') + "nulL]"},
+      // A number's end that starts another: a sign after fraction digits, a digit after a 0.
+      {"fraction digits, then another number with a bad exponent",
+       "[0." + std::string(1900, '0') + "-2.5e+x]"},
+      {"a 0, then another number with a bad exponent",
+       "[-0" + std::string(3000, '5') + ".5" + std::string(3000, '0') + "1e+x]"},
       {"exponent digits then junk", "[1e" + std::string(300000, '0') + "5x]"},
       {"digits, an exponent with a digit in its middle, junk",
        "[1" + std::string(5000, '0') + "e-" + std::string(2000, '0') + "1" +
