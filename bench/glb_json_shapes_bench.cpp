@@ -1,6 +1,6 @@
 // Inspects GLB files whose JSON chunks are shaped to make a reader hold or redo much: millions
 // of extension names or of external images and buffers, a long run of escapes, digits or spaces
-// before a fault, a 32-million-digit integer with an exponent, and a 32 MiB generator. Each
+// before a fault, numbers of 32 million digits with an exponent, and a 32 MiB generator. Each
 // shape runs in a child process of its own (bench_glb_inspect_child), alternating with a dense
 // valid chunk of the same size (meshes, primitives and accessors) measured in the same run; the
 // child reports its CPU time and its own peak resident set before and after the inspection.
@@ -113,6 +113,10 @@ int main(int argc, char** argv) {
       {"digits then e5", [] { return repeated(model_head() + R"(,"extras":1)", "0", "", "e5}"); }},
       {"digits then e-33554000",
        [] { return repeated(model_head() + R"(,"extras":1)", "0", "", "e-33554000}"); }},
+      {"fraction digits then junk",
+       [] { return repeated(model_head() + R"(,"extras":1.)", "0", "", "x}"); }},
+      {"0.000...1e33553990",
+       [] { return repeated(model_head() + R"(,"extras":0.)", "0", "", "1e33553990}"); }},
       {"spaces then junk", [] { return repeated(model_head() + ",", " ", "", "junk}"); }},
       {"32 MiB generator (valid)",
        [] {
