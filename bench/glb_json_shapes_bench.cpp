@@ -1,9 +1,9 @@
 // Inspects GLB files whose JSON chunks are shaped to make a reader hold or redo much: millions
 // of extension names or of external images and buffers, a long run of escapes, digits or spaces
-// before a fault, and a 32 MiB generator. Each shape runs in a child process of its own
-// (bench_glb_inspect_child), alternating with a dense valid chunk of the same size (meshes,
-// primitives and accessors) measured in the same run; the child reports its CPU time and its
-// own peak resident set before and after the inspection.
+// before a fault, numbers of 32 million digits with an exponent, and a 32 MiB generator. Each
+// shape runs in a child process of its own (bench_glb_inspect_child), alternating with a dense
+// valid chunk of the same size (meshes, primitives and accessors) measured in the same run; the
+// child reports its CPU time and its own peak resident set before and after the inspection.
 // Goals, for every shape: the peak above the idle child at most 3 x the chunk + 16 MiB, the CPU
 // time at most 5 x the dense chunk's, and the answer at most 64 KiB.
 //   bench_glb_json_shapes [pairs]
@@ -110,6 +110,13 @@ int main(int argc, char** argv) {
        [] { return repeated(model_head() + R"(,"extras":")", R"(\n)", "", "\xFF\"}"); }},
       {"32-million-digit integer",
        [] { return repeated(model_head() + R"(,"extras":1)", "0", "", "}"); }},
+      {"digits then e5", [] { return repeated(model_head() + R"(,"extras":1)", "0", "", "e5}"); }},
+      {"digits then e-33554000",
+       [] { return repeated(model_head() + R"(,"extras":1)", "0", "", "e-33554000}"); }},
+      {"fraction digits then junk",
+       [] { return repeated(model_head() + R"(,"extras":1.)", "0", "", "x}"); }},
+      {"0.000...1e33553990",
+       [] { return repeated(model_head() + R"(,"extras":0.)", "0", "", "1e33553990}"); }},
       {"spaces then junk", [] { return repeated(model_head() + ",", " ", "", "junk}"); }},
       {"32 MiB generator (valid)",
        [] {

@@ -51,16 +51,13 @@ class FastEvents {
   bool on_string(bj::string_view last, std::size_t, bj::error_code& ec) {
     if (!in_string_) {
       if (frames_.at_top()) return stand_aside(ec);
-      if (const JsonShape* shape = frames_.arrive()) {
-        const std::size_t kept = std::min(last.size(), frames_.kept_string_bytes());
-        frames_.report(shape, std::string(last.data(), kept));
-      }
+      frames_.report_text(frames_.arrive(), {last.data(), last.size()});
       return true;
     }
     in_string_ = false;
     if (string_shape_ != nullptr) {
       keep_string_part(last);
-      frames_.report(string_shape_, std::string(text_));
+      frames_.report_text(string_shape_, text_);
     }
     text_.clear();
     return true;

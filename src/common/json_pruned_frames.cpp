@@ -18,13 +18,18 @@ const JsonShape* JsonPrunedFrames::arrive() {
 }
 
 void JsonPrunedFrames::report(const JsonShape* shape, json scalar) {
+  if (const auto* text = scalar.get_ptr<const json::string_t*>()) {
+    return report_text(shape, *text);
+  }
   if (shape == nullptr) return;
   if (shape->kind == JsonShape::Kind::ignored) return sink_.value(json(nullptr));
-  if (auto* text = scalar.get_ptr<json::string_t*>()) {
-    const std::size_t kept = sink_.kept_string_bytes();
-    if (text->size() > kept) text->resize(kept);
-  }
   sink_.value(std::move(scalar));
+}
+
+void JsonPrunedFrames::report_text(const JsonShape* shape, std::string_view scalar) {
+  if (shape == nullptr) return;
+  if (shape->kind == JsonShape::Kind::ignored) return sink_.value(json(nullptr));
+  sink_.text(scalar.substr(0, sink_.kept_string_bytes()));
 }
 
 void JsonPrunedFrames::key(std::string_view name) {

@@ -25,6 +25,8 @@ class JsonPrunedFrames {
   const JsonShape* arrive();
   // Reports a scalar whose shape arrive() gave; a string cut to the sink's kept bytes.
   void report(const JsonShape* shape, nlohmann::json scalar);
+  // The same for a string.
+  void report_text(const JsonShape* shape, std::string_view scalar);
   // How much of a reported string the sink keeps.
   std::size_t kept_string_bytes() const { return sink_.kept_string_bytes(); }
   // The key of the innermost object's next member.

@@ -95,15 +95,16 @@ namespace {
 
 // Long runs are cut short at first: a text that fails is then described at a fraction of the
 // cost; one that is read whole with a string cut short is read again as it is, unless the sink
-// keeps no more of a string than the shortened read hands over exactly. A read whose outcome the
-// cut digits of a number could have changed is done again whole.
+// keeps no more of a string than the shortened read hands over exactly. A number that lost
+// digits is valued from all of them, as the whole read values it; one that lost zeros after its
+// point and so seemed out of range is left to the whole read.
 template <class Text>
 Status read_pruned_twice(Text& text, const JsonShape& shape, int max_depth, JsonPrunedSink& sink,
                          void (*rewind)(Text&)) {
   PrunedEvents shortened(shape, max_depth, sink);
   auto read = shortened.read(text, {.refuse_byte_order_mark = true, .shorten_long_strings = true});
-  if (!shortened.unsure() &&
-      (!read || !shortened.shortened() || sink.kept_string_bytes() <= kShortenedStringHeadBytes)) {
+  if (!shortened.unsure() && (!read || !shortened.cut_a_string() ||
+                              sink.kept_string_bytes() <= kShortenedStringHeadBytes)) {
     return read;
   }
   sink.restart();

@@ -78,6 +78,9 @@ class JsonPrunedSink {
   virtual ~JsonPrunedSink() = default;
   // A scalar where the shape keeps one; null for a value of another kind or an ignored one.
   virtual void value(nlohmann::json scalar) = 0;
+  // A string where the shape keeps a scalar, cut to kept_string_bytes(). By default reported
+  // as a value; a sink that reads millions of short strings takes them here without a copy.
+  virtual void text(std::string_view scalar) { value(nlohmann::json(std::string(scalar))); }
   virtual void begin_object() = 0;
   virtual void member(std::string_view name) = 0;  // a named member; its value comes next
   virtual void end_object() = 0;

@@ -1,14 +1,19 @@
 #pragma once
 // The event reader's (nlohmann's SAX) callbacks, passed on to a handler that takes each scalar
 // as one value and each container's start with its kind, and one run of the reader over a text.
+#include <algorithm>
+#include <clocale>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "common/json_number_digits.h"
 #include "common/json_text.h"
 #include "common/result.h"
 
@@ -20,7 +25,7 @@ struct JsonLexing {
   bool refuse_byte_order_mark = false;
   // The middle of a long run (JsonLexerInput) is not handed to the reader: a fault is then
   // found and described with a fraction of the memory and time, while the values of such strings
-  // are cut short (JsonSaxEvents::shortened tells; read again to have them).
+  // are cut short (JsonSaxEvents::cut_a_string tells; read again to have them).
   bool shorten_long_strings = false;
 };
 
@@ -40,8 +45,9 @@ class JsonTextPieces {
 //
 // When asked to shorten, the middle of a long run that the lexer takes one byte at a time and
 // keeps whole in its token is not handed over: plain characters and simple escapes in a string,
-// white space between tokens, the integer digits of a number. The run's start and end are, so
-// a fault after it has the same quote; its place is put right by the lines and columns left out.
+// white space between tokens, the digits of a number. The run's start and end are, so a fault
+// after it has the same quote; its place is put right by the lines and columns left out. A
+// number that lost digits is valued from all of them (JsonNumberDigits).
 class JsonLexerInput {
  public:
   using char_type = char;
@@ -54,22 +60,31 @@ class JsonLexerInput {
     const char* at;
     const char* end;
     bool shorten;
-    enum class Place { outside, string, escape, integer, number } place = Place::outside;
+    enum class Place {
+      outside,
+      string,
+      escape,
+      integer,
+      fraction,
+      exponent
+    } place = Place::outside;
     const char* run_end = nullptr;    // end of the run the reader is in
     const char* skip_from = nullptr;  // where the middle of a long run starts, when one is cut
     const char* skip_to = nullptr;
     std::size_t skip_lines = 0;       // line feeds between skip_from and skip_to
     std::size_t skip_column = 0;      // with line feeds there: bytes after the last of them
-    bool skip_digits = false;         // the run cut is a number's digits
+    Run skip_run = Run::space;        // what the run cut is made of
     std::size_t skipped = 0;          // bytes not handed over in all
     std::size_t skipped_lines = 0;    // line feeds among them
     std::size_t skipped_on_line = 0;  // of them, since the last line feed handed over
     bool token_cut = false;           // the string or number being read lost a run
-    bool number_cut = false;          // the number being read lost digits
-    bool digits_cut = false;          // some number lost digits
-    // A number that lost digits has an exponent, which could bring its value back in range:
-    // the shortened read may then fail where the whole one does not.
-    bool unsure = false;
+    bool string_cut = false;          // some string lost a run
+    JsonNumberDigits number = {};     // the number being read, when shortening
+    // Of the number being read: only its sign so far, its integer part is a 0 (a digit after
+    // it starts another number), and the exponent has just begun (a sign may follow).
+    bool sign_only = false;
+    bool lone_zero = false;
+    bool exponent_open = false;
     JsonTextPieces* more = nullptr;  // the pieces after this one, if any
   };
 
@@ -98,31 +113,41 @@ class JsonLexerInput {
         s.place = State::Place::string;
         break;
       case State::Place::integer:
-        if (byte >= '0' && byte <= '9') {
-          if (s.shorten && s.at > s.run_end) enter_run(s, s.at - 1, Run::digits);
-          break;
+      case State::Place::fraction:
+      case State::Place::exponent:
+        if (byte < '0' || byte > '9') {
+          if (s.shorten) s.number.hand_over(static_cast<char>(byte));
+          return in_number(s, byte);
         }
-        if (byte == '.') {
-          s.place = State::Place::number;
-          break;
+        if (s.lone_zero) {
+          s.place = State::Place::outside;
+          return outside(s, byte);
         }
-        return in_number(s, byte);
-      case State::Place::number:
-        return in_number(s, byte);
+        if (s.sign_only) s.lone_zero = byte == '0';
+        s.sign_only = s.exponent_open = false;
+        if (s.shorten) return digit(s);
+        break;
     }
     return byte;
   }
 
  private:
   static int_type outside(State& s, unsigned char byte) {
+    // The reader quotes the text from where its last string or number began.
+    if (byte == '"') s.number.end();
     if (byte == '"') {
       s.place = State::Place::string;
       s.token_cut = false;
     } else if (byte == '-' || (byte >= '0' && byte <= '9')) {
       s.place = State::Place::integer;
       s.token_cut = false;
-      s.number_cut = false;
-      if (byte != '-' && s.shorten && s.at > s.run_end) enter_run(s, s.at - 1, Run::digits);
+      s.sign_only = byte == '-';
+      s.lone_zero = byte == '0';
+      if (s.shorten) {
+        s.number.start(byte == '-');
+        if (byte != '-') return digit(s);
+        s.number.hand_over('-');
+      }
     } else if (byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r') {
       if (s.shorten && s.at > s.run_end) enter_run(s, s.at - 1, Run::space);
     } else if (byte == 0) {
@@ -131,19 +156,38 @@ class JsonLexerInput {
     return byte;
   }
 
-  // A byte after a number's integer digits: its fraction and exponent, or what follows it.
+  // A digit of a number, just read: what the reader is handed for it.
+  static int_type digit(State& s) {
+    s.number.add(s.at - 1, s.at);
+    if (s.at > s.run_end) enter_run(s, s.at - 1, Run::digits);
+    return static_cast<unsigned char>(s.number.hand_over(s.at[-1]));
+  }
+
+  // A byte of a number other than a digit, as the lexer takes it: the point after the integer
+  // part, an exponent after either, a sign at the start of the exponent; any other byte follows
+  // the number (and may start another). The lexer finds the faults; a number with one is not
+  // valued.
   static int_type in_number(State& s, unsigned char byte) {
-    if (byte == 'e' || byte == 'E') {
-      s.place = State::Place::number;
-      if (s.number_cut) s.unsure = true;
-      return byte;
+    using Part = JsonNumberDigits::Part;
+    using Place = State::Place;
+    if (byte == '.' && s.place == Place::integer) {
+      s.place = Place::fraction;
+      s.lone_zero = false;
+      s.number.enter(Part::fraction);
+    } else if ((byte == 'e' || byte == 'E') && s.place != Place::exponent) {
+      s.place = Place::exponent;
+      s.lone_zero = false;
+      s.exponent_open = true;
+      s.number.enter(Part::exponent);
+    } else if ((byte == '+' || byte == '-') && s.place == Place::exponent && s.exponent_open) {
+      s.exponent_open = false;
+      s.number.exponent_sign(static_cast<char>(byte));
+    } else {
+      s.place = Place::outside;
+      return outside(s, byte);
     }
-    if ((byte >= '0' && byte <= '9') || byte == '.' || byte == '+' || byte == '-') {
-      s.place = State::Place::number;
-      return byte;
-    }
-    s.place = State::Place::outside;
-    return outside(s, byte);
+    s.sign_only = false;
+    return byte;
   }
 
   static void skip(State& s);
@@ -163,7 +207,13 @@ class JsonSaxEvents {
   bool boolean(bool value) { return derived().scalar(value); }
   bool number_integer(json::number_integer_t value) { return derived().scalar(value); }
   bool number_unsigned(json::number_unsigned_t value) { return derived().scalar(value); }
-  bool number_float(json::number_float_t value, const json::string_t&) {
+  // A number that lost digits to a shortened read has the value, or the fault, of the whole.
+  bool number_float(json::number_float_t value, const json::string_t& token) {
+    if (input_ != nullptr && input_->number.cut()) {
+      const std::optional<double> whole = input_->number.value();
+      if (!whole) return overflow(input_->number.written(token));
+      value = *whole;
+    }
     return derived().scalar(value);
   }
   bool string(json::string_t& value) { return derived().scalar(std::move(value)); }
@@ -176,6 +226,22 @@ class JsonSaxEvents {
 
   bool parse_error(std::size_t, const std::string& last_read,
                    const nlohmann::detail::exception& error) {
+    // Out of range only for the digits it lost: the whole text answers. (The digits the reader
+    // is handed keep it from that; this is the guard.)
+    if (error.id == 406 && input_ != nullptr && input_->number.cut() && input_->number.value()) {
+      unsure_ = true;
+    }
+    if (input_ != nullptr && input_->number.handed_other_digits()) {
+      // The number's own fault: quoted as it is written.
+      const std::string written = input_->number.written(last_read);
+      if (written != last_read) {
+        std::string what = error.what();
+        const std::size_t at = what.rfind(last_read);
+        if (at != std::string::npos) what.replace(at, last_read.size(), written);
+        return refuse(json_error_text(std::runtime_error(what), written, input_->skipped_lines,
+                                      input_->skipped_on_line));
+      }
+    }
     return refuse(
         json_error_text(error, last_read, input_->skipped_lines, input_->skipped_on_line));
   }
@@ -188,10 +254,11 @@ class JsonSaxEvents {
     return read(pieces.next(), &pieces, lexing);
   }
 
-  // Whether the last read cut a string short (JsonLexing::shorten_long_strings).
+  // Whether the last read cut a run short (JsonLexing::shorten_long_strings).
   bool shortened() const { return shortened_; }
-  // Whether the last read left out digits so that its outcome may differ from the whole text's:
-  // only a read of the whole text then answers.
+  // Whether it cut a string: only strings are handed over other than they are.
+  bool cut_a_string() const { return cut_a_string_; }
+  // Whether it failed where a read of the whole text may not: only that read then answers.
   bool unsure() const { return unsure_; }
 
  protected:
@@ -215,18 +282,32 @@ class JsonSaxEvents {
                                                           /*allow_exceptions_=*/true,
                                                           /*skip_comments=*/false);
     input_ = &input;
+    unsure_ = false;
     const bool parsed = parser.sax_parse(&derived(), /*strict=*/true);
     shortened_ = input.skipped != 0;
-    unsure_ = input.unsure || (parsed && input.digits_cut);
+    cut_a_string_ = input.string_cut;
     if (!parsed) return fail(error_.value_or("parse error"));
     return {};
   }
 
   Derived& derived() { return static_cast<Derived&>(*this); }
 
+  // The fault of a number that the reader found in range only for the digits it lost: the whole
+  // read's, which quotes the number as it was written.
+  bool overflow(std::string written) {
+    // The reader keeps a fraction's point as the locale writes it, as strtod reads it.
+    const std::lconv* locale = std::localeconv();
+    const char point = locale->decimal_point == nullptr ? '.' : *locale->decimal_point;
+    std::replace(written.begin(), written.end(), point, '.');
+    return parse_error(0, written,
+                       nlohmann::detail::out_of_range::create(
+                           406, "number overflow parsing '" + written + "'", nullptr));
+  }
+
   std::optional<std::string> error_;
   const JsonLexerInput::State* input_ = nullptr;  // of the read under way
   bool shortened_ = false;
+  bool cut_a_string_ = false;
   bool unsure_ = false;
 };
 

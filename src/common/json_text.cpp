@@ -162,10 +162,8 @@ void JsonLexerInput::skip(State& s) {
   s.skipped_lines += s.skip_lines;
   // The reader has just been handed a line feed when the cut holds more of them.
   s.skipped_on_line = s.skip_lines != 0 ? s.skip_column : s.skipped_on_line + length;
-  if (s.skip_digits) {
-    s.number_cut = true;
-    s.digits_cut = true;
-  }
+  if (s.skip_run == Run::string) s.string_cut = true;
+  if (s.skip_run == Run::digits) s.number.add_left_out(s.skip_from, s.skip_to);
   s.token_cut = true;
   s.at = s.skip_to;
   s.skip_from = nullptr;
@@ -287,8 +285,7 @@ RunScan scan_run(const unsigned char* p, const unsigned char* stop, JsonLexerInp
 // number, the first kShortenedStringHeadBytes as the reader keeps them are handed over, so the
 // start of the string is exact; of every run at least 80 bytes at its end, so a fault after it
 // has the same place and quote. A cut of white space holding line feeds starts after one, so
-// the column after it is known. A number keeps over 590 integer digits, which no double holds:
-// without an exponent it is out of range either way.
+// the column after it is known. A number's digits are counted, kept or not (JsonNumberDigits).
 void JsonLexerInput::enter_run(State& s, const char* start, Run run) {
   constexpr std::ptrdiff_t kLongRun = 1024;
   const auto* first = reinterpret_cast<const unsigned char*>(start);
@@ -313,7 +310,11 @@ void JsonLexerInput::enter_run(State& s, const char* start, Run run) {
   if (to - from < 64) return;
   s.skip_from = from;
   s.skip_to = to;
-  s.skip_digits = run == Run::digits;
+  s.skip_run = run;
+  if (run == Run::digits && s.place == State::Place::exponent &&
+      std::any_of(from, to, [](char digit) { return digit != '0'; })) {
+    s.number.start_run_with_one();
+  }
 }
 
 namespace {

@@ -425,10 +425,23 @@ TEST_F(GlbInspection, ContentChecks) {
        GlbClassification::unsupported,
        {"GLB contains no meshes",
         "Unsupported required extensions: KHR_draco_mesh_compression, EXT_meshopt_compression"}},
-      {"supported required",
-       [](json& d) { d["extensionsRequired"] = {"KHR_texture_transform"}; },
+      {"every supported one required",
+       [](json& d) {
+         d["extensionsRequired"] = json::array();
+         for (const std::string& name : supported_gltf_extensions()) {
+           d["extensionsRequired"].push_back(name);
+         }
+       },
        GlbClassification::ready,
        {}},
+      {"supported ones a byte short or long",
+       [](json& d) {
+         d["extensionsRequired"] = {"KHR_materials_io", "KHR_materials_iorr",
+                                    "KHR_materials_emissive_strengthX", "KHR_texture_transform"};
+       },
+       GlbClassification::unsupported,
+       {"Unsupported required extensions: KHR_materials_io, KHR_materials_iorr, "
+        "KHR_materials_emissive_strengthX"}},
       {"external image",
        [](json& d) {
          d["images"] = {{{"uri", "tex.png"}}};

@@ -64,6 +64,10 @@ int main(int argc, char** argv) {
   seeds.push_back("\x01{\"extras\":\"" + escapes + "\xFF\"}");
   seeds.push_back("\x01{\"extras\":1" + std::string(3000, '0') + "}");
   seeds.push_back("\x01{\"extras\":1," + std::string(3000, ' ') + "junk}");
+  // Long numbers with an exponent: digits, zeros after a point, and a long exponent.
+  seeds.push_back("\x01{\"extras\":1" + std::string(3000, '0') + "e5}");
+  seeds.push_back("\x01{\"extras\":0." + std::string(3000, '0') + "1e3001}");
+  seeds.push_back("\x01{\"extras\":1e" + std::string(3000, '0') + "5x}");
 
   for (size_t i = 0; i < seeds.size(); ++i) {
     std::ofstream out(std::string(argv[1]) + "/seed-" + std::to_string(i), std::ios::binary);

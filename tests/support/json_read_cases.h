@@ -201,7 +201,7 @@ inline std::vector<JsonReadCase> json_read_cases() {
       {"-3.25", false},
   };
   // Long runs before a fault, which the shortened event read cuts; a long integer that an
-  // exponent brings back in range, which it must read whole.
+  // exponent brings back in range, which it values from the digits it kept.
   std::string escapes;
   for (int i = 0; i < 1500; ++i) escapes += "\\n";
   cases.push_back({"{\"a\":\"" + escapes + "\xFF\"}", false});
@@ -210,6 +210,18 @@ inline std::vector<JsonReadCase> json_read_cases() {
       {"[1,\n" + std::string(2000, ' ') + "\n" + std::string(1500, ' ') + "junk]", false});
   cases.push_back({"[1" + std::string(2000, '0') + "e-1990]", true});
   cases.push_back({"[1" + std::string(2000, '0') + "e-1990,x]", false});
+  // Just above halfway between two doubles by a digit the shortened read cuts; and out of range.
+  cases.push_back({"{\"a\":[9007199254740993" + std::string(2100, '0') + "1" +
+                       std::string(2100, '0') + "e-4201]}",
+                   false});
+  cases.push_back({"{\"a\":1" + std::string(5000, '0') + "e5}", false});
+  // Long fractions and exponents, and zeros after a point that an exponent brings back.
+  cases.push_back({"{\"a\":0." + std::string(5000, '0') + "123e5003}", false});
+  cases.push_back({"[0." + std::string(3000, '0') + "1e+x]", false});
+  cases.push_back({"{\"a\":[-2." + std::string(5000, '7') + "E-3]}", false});
+  cases.push_back({"[1" + std::string(1500, '0') + "e-" + std::string(1500, '0') + "1" +
+                       std::string(1500, '0') + "]",
+                   false});
   // A number too long for the fast reader to keep, valid and not.
   cases.push_back({"[0." + std::string(5000, '3') + "]", false});
   cases.push_back({"[" + std::string(5000, '3') + "]", false});

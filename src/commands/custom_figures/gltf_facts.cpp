@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <set>
 
 namespace kestu::commands {
 
@@ -43,9 +44,32 @@ std::optional<std::string> external_resource(std::string_view label, std::string
   return std::string(label) + std::string(uri);
 }
 
+namespace {
+
+// Whether `name` is a supported extension. A list can hold millions of names: most are told
+// apart by their length alone, before the set is searched.
+bool supported_extension(std::string_view name) {
+  struct Lengths {
+    std::size_t shortest = std::numeric_limits<std::size_t>::max();
+    std::size_t longest = 0;
+  };
+  static const std::set<std::string, std::less<>>& names = supported_gltf_extensions();
+  static const Lengths lengths = [] {
+    Lengths out;
+    for (const std::string& known : names) {
+      out.shortest = std::min(out.shortest, known.size());
+      out.longest = std::max(out.longest, known.size());
+    }
+    return out;
+  }();
+  return name.size() >= lengths.shortest && name.size() <= lengths.longest && names.contains(name);
+}
+
+}  // namespace
+
 void GltfFacts::add_required_extension(std::string_view name) {
   requiredExtensions.add(name);
-  if (!supported_gltf_extensions().contains(name)) unsupportedRequiredExtensions.add(name);
+  if (!supported_extension(name)) unsupportedRequiredExtensions.add(name);
 }
 
 const JsonShape& gltf_inspected_shape() {
@@ -92,31 +116,38 @@ std::pair<GltfFactsReader::Place, GltfFactsReader::Member> GltfFactsReader::arri
   return {place, state_.member};
 }
 
-void GltfFactsReader::value(json scalar) {
+void GltfFactsReader::text(std::string_view scalar) {
   if (state_.open.empty()) return;  // a document that is no object has none of the facts
   const auto [place, member] = arrive();
   GltfFacts& facts = state_.facts;
   switch (place) {
     case Place::asset:
-      if (!scalar.is_string()) return;
-      if (member == Member::version)
-        facts.assetVersion = cut_text(scalar.get_ref<const std::string&>());
-      if (member == Member::generator)
-        facts.generator = cut_text(scalar.get_ref<const std::string&>());
+      if (member == Member::version) facts.assetVersion = cut_text(scalar);
+      if (member == Member::generator) facts.generator = cut_text(scalar);
       return;
     case Place::required_extensions:
+      facts.add_required_extension(scalar);
+      return;
     case Place::used_extensions:
-      if (!scalar.is_string()) return;
-      if (place == Place::required_extensions) {
-        facts.add_required_extension(scalar.get_ref<const std::string&>());
-      } else {
-        facts.usedExtensions.add(scalar.get_ref<const std::string&>());
-      }
+      facts.usedExtensions.add(scalar);
       return;
     case Place::buffer:
     case Place::image:
-      if (scalar.is_string()) state_.uri = scalar.get<std::string>();
+      state_.uri = std::string(scalar);
       return;
+    case Place::accessors:  // an item that is no object has no count
+      state_.accessor_counts.push_back(0);
+      return;
+    default:  // a value that is no container where one counts: forgotten with its key
+      return;
+  }
+}
+
+void GltfFactsReader::value(json scalar) {
+  if (scalar.is_string()) return text(scalar.get_ref<const std::string&>());
+  if (state_.open.empty()) return;  // a document that is no object has none of the facts
+  const auto [place, member] = arrive();
+  switch (place) {
     case Place::primitive:
       if (member == Member::mode) state_.primitive.mode = gltf_index(scalar);
       if (member == Member::indices) state_.primitive.indices = gltf_index(scalar);

@@ -50,6 +50,7 @@ std::optional<std::string> external_resource(std::string_view label, std::string
 class GltfFactsReader final : public JsonPrunedSink {
  public:
   void value(nlohmann::json scalar) override;
+  void text(std::string_view scalar) override;
   void begin_object() override;
   void member(std::string_view name) override;
   void end_object() override;
