@@ -2,7 +2,7 @@
 // SIGTERM, then the quit item, each while the display page's main thread is held busy. The
 // application ends with status 0 and takes its web processes with it: none is left behind to be
 // ended by the web engine's own watchdog (which traps, SIGTRAP, when a page process still runs
-// 10 s after the application has gone).
+// 10 s after the application has gone), and none is reloaded on the way out.
 import fs from "node:fs";
 import { journey } from "./harness.mjs";
 import { assert, note, waitFor } from "./support.mjs";
@@ -54,15 +54,21 @@ journey(
           timeout: busyMs * 5,
         },
       );
-      const errors = app
-        .log()
-        .split("\n")
-        .filter((line) =>
-          /WebKitWebProcess:\d+\): ERROR|didn't exit as expected/.test(line),
-        );
+      const lines = app.log().split("\n");
+      const errors = lines.filter((line) =>
+        /WebKitWebProcess:\d+\): ERROR|didn't exit as expected/.test(line),
+      );
       assert(
         errors.length === 0,
         `after ${how} a web process was ended by the watchdog:\n${errors.join("\n")}`,
+      );
+      // Ending the pages at the quit brings none of them back.
+      const reloads = lines.filter((line) =>
+        line.includes("reloading its page"),
+      );
+      assert(
+        reloads.length === 0,
+        `after ${how} a page was reloaded:\n${reloads.join("\n")}`,
       );
       note(`${how}: ${pages.length} web processes ended with the application`);
     }
