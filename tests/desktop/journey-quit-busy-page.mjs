@@ -36,8 +36,9 @@ journey(
       const pages = webProcesses(app.child.pid);
       assert(pages.length > 0, "no web process found below the application");
       desk.probe.busySince.delete("pet");
+      // Never answered: the quit ends the page within its busy spell, which bounds the wait.
       desk
-        .request("pet", { op: "busy", ms: busyMs }, busyMs * 3)
+        .request("pet", { op: "busy", ms: busyMs }, busyMs)
         .catch(() => undefined);
       await waitFor(
         () => desk.probe.busySince.has("pet"),
