@@ -193,6 +193,9 @@ class GtkBackend final : public Backend {
     char* argv[] = {program, nullptr};
     const int status = g_application_run(G_APPLICATION(application_), 1, argv);
     running_ = false;
+    // The pages have had their flush (App::exit); nothing they do from here reaches the
+    // application, so their processes end with it rather than after it.
+    for (const auto& window : windows_) window->end_web_process();
     tray_.reset();
     windows_.clear();
     return primary_ ? exit_code_ : status;

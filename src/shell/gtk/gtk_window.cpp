@@ -446,6 +446,10 @@ void GtkShellWindow::flush_page(std::function<void()> done) {
                                                  nullptr, nullptr, finish_flush, owned.release());
 }
 
+void GtkShellWindow::end_web_process() {
+  if (web_view_ != nullptr) webkit_web_view_terminate_web_process(web_view_);
+}
+
 std::string GtkShellWindow::page_origin() const {
   if (web_view_ == nullptr) return {};
   const char* uri = webkit_web_view_get_uri(web_view_);
@@ -567,11 +571,10 @@ GtkWidget* GtkShellWindow::on_create(WebKitWebView*, WebKitNavigationAction*, gp
 void GtkShellWindow::on_web_process_terminated(WebKitWebView* view,
                                                WebKitWebProcessTerminationReason reason,
                                                gpointer self) {
+  // Only the application's end asks for a page process to end (end_web_process).
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
   // The page comes back by a reload; the line tells why it went, which nothing else would.
-  const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed"
-                    : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
-                        ? "exceeded its memory limit"
-                        : "was ended";
+  const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "exceeded its memory limit";
   std::fprintf(stderr, "the web process of the %s window %s; reloading its page\n",
                static_cast<GtkShellWindow*>(self)->label_.c_str(), why);
   webkit_web_view_reload(view);

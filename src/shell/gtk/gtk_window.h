@@ -76,6 +76,11 @@ class GtkShellWindow final : public Window {
   // Calls the page's flush (window.__KESTU_IPC__.flush), waits for the promise it answers and
   // then calls done; done also runs when the page has none or the call fails.
   void flush_page(std::function<void()> done);
+  // Ends the page's web process at once (no reload follows). For the application's end, after the
+  // flush: a page process left to end on its own after the application has gone is ended by the
+  // web engine's watchdog with a trap when it takes over 10 s (a busy page, media or workers slow
+  // to stop on a loaded machine).
+  void end_web_process();
 
  private:
   // Fixes the size of a window the user may not resize (see the constructor).
