@@ -161,13 +161,7 @@ GtkShellWindow::GtkShellWindow(const WindowConfig& config, const WebViewShared& 
     }
   }
 
-  web_view_ = WEBKIT_WEB_VIEW(g_object_new(
-      WEBKIT_TYPE_WEB_VIEW, "web-context", shared.context, "settings", shared.settings,
-      "user-content-manager", content_manager_, "website-policies", shared.policies, nullptr));
-  if (!config.resizable) {
-    hold_size(to_int(config.inner_size.width), to_int(config.inner_size.height));
-  }
-  drag_.emplace(window_, GTK_WIDGET(web_view_), *placement_, configure_answers_);
+  view_setup_ = ViewSetup{shared.context, shared.settings, shared.policies, config.transparent};
   if (config.transparent) {
     GdkScreen* screen = gtk_widget_get_screen(GTK_WIDGET(window_));
     if (GdkVisual* visual = gdk_screen_get_rgba_visual(screen)) {
@@ -175,24 +169,20 @@ GtkShellWindow::GtkShellWindow(const WindowConfig& config, const WebViewShared& 
     }
     gtk_widget_set_app_paintable(GTK_WIDGET(window_), TRUE);
     g_signal_connect(window_, "draw", G_CALLBACK(clear_background), nullptr);
-    const GdkRGBA clear{0, 0, 0, 0};
-    webkit_web_view_set_background_color(web_view_, &clear);
   }
-
+  if (!config.resizable) {
+    hold_size(to_int(config.inner_size.width), to_int(config.inner_size.height));
+  }
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
   g_signal_connect(window_, "map-event", G_CALLBACK(on_map_event), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
-  g_signal_connect(web_view_, "button-press-event", G_CALLBACK(on_button_press), this);
-  g_signal_connect(web_view_, "button-release-event", G_CALLBACK(on_button_release), this);
-  g_signal_connect(web_view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
-  g_signal_connect(web_view_, "create", G_CALLBACK(on_create), this);
-  g_signal_connect(web_view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
-                   this);
-
-  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(web_view_));
-  gtk_widget_show(GTK_WIDGET(web_view_));
-  if (!config.defer_page_load) (void)load_page();
+  // A web view starts its web process as it is made: a window whose page waits gets its view
+  // with the page (or when shown), so that process does not start beside another page's start.
+  if (!config.defer_page_load) {
+    create_view();
+    (void)load_page();
+  }
   if (config.visible) {
     if (config.focus) {
       gtk_window_present(window_);
@@ -211,10 +201,33 @@ GtkShellWindow::~GtkShellWindow() {
   }
   if (window_ != nullptr) {
     g_signal_handlers_disconnect_by_data(window_, this);
-    g_signal_handlers_disconnect_by_data(web_view_, this);
+    if (web_view_ != nullptr) g_signal_handlers_disconnect_by_data(web_view_, this);
     gtk_widget_destroy(GTK_WIDGET(window_));
   }
   if (content_manager_ != nullptr) g_object_unref(content_manager_);
+}
+
+void GtkShellWindow::create_view() {
+  if (web_view_ != nullptr || !alive()) return;
+  const ViewSetup& setup = view_setup_;
+  web_view_ = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", setup.context, "settings", setup.settings,
+      "user-content-manager", content_manager_, "website-policies", setup.policies, nullptr));
+  if (held_size_)
+    gtk_widget_set_size_request(GTK_WIDGET(web_view_), held_size_->first, held_size_->second);
+  drag_.emplace(window_, GTK_WIDGET(web_view_), *placement_, configure_answers_);
+  if (setup.transparent) {
+    const GdkRGBA clear{0, 0, 0, 0};
+    webkit_web_view_set_background_color(web_view_, &clear);
+  }
+  g_signal_connect(web_view_, "button-press-event", G_CALLBACK(on_button_press), this);
+  g_signal_connect(web_view_, "button-release-event", G_CALLBACK(on_button_release), this);
+  g_signal_connect(web_view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+  g_signal_connect(web_view_, "create", G_CALLBACK(on_create), this);
+  g_signal_connect(web_view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
+                   this);
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(web_view_));
+  gtk_widget_show(GTK_WIDGET(web_view_));
 }
 
 Status GtkShellWindow::gone() const { return kestu::fail(kWindowClosed); }
@@ -226,6 +239,7 @@ int GtkShellWindow::scale() const {
 
 Status GtkShellWindow::show() {
   if (!alive()) return gone();
+  create_view();
   placement_->show();
   return {};
 }
@@ -245,6 +259,7 @@ Status GtkShellWindow::close() {
 Status GtkShellWindow::load_page() {
   if (!alive()) return gone();
   if (page_loading_) return {};
+  create_view();
   page_loading_ = true;
   webkit_web_view_load_uri(web_view_, page_url_.c_str());
   return {};
@@ -296,7 +311,8 @@ Status GtkShellWindow::set_size(LogicalSize size) {
 }
 
 void GtkShellWindow::hold_size(int width, int height) {
-  gtk_widget_set_size_request(GTK_WIDGET(web_view_), width, height);
+  held_size_.emplace(width, height);
+  if (web_view_ != nullptr) gtk_widget_set_size_request(GTK_WIDGET(web_view_), width, height);
   GdkGeometry geometry{};
   geometry.min_width = geometry.max_width = width;
   geometry.min_height = geometry.max_height = height;
@@ -434,6 +450,7 @@ Result<std::optional<Monitor>> GtkShellWindow::current_monitor() const {
 
 Status GtkShellWindow::evaluate_script(const std::string& script) {
   if (!alive()) return gone();
+  if (web_view_ == nullptr) return {};  // no page yet to take it
   webkit_web_view_evaluate_javascript(web_view_, script.c_str(), static_cast<gssize>(script.size()),
                                       nullptr, nullptr, nullptr, finish_evaluation, nullptr);
   return {};
@@ -479,7 +496,7 @@ gboolean GtkShellWindow::on_map_event(GtkWidget*, GdkEvent*, gpointer data) {
 gboolean GtkShellWindow::on_configure(GtkWidget*, GdkEvent*, gpointer data) {
   auto* self = static_cast<GtkShellWindow*>(data);
   if (self->configure_answers_.take_answer()) {
-    self->drag_->answered();
+    if (self->drag_) self->drag_->answered();
     (void)self->evaluate_script(configured_notice());
   }
   return FALSE;
@@ -498,7 +515,7 @@ void GtkShellWindow::on_destroy(GtkWidget*, gpointer data) {
   self->configure_answers_.detach();
   self->work_area_fit_.reset();
   g_signal_handlers_disconnect_by_data(self->content_manager_, self);
-  g_signal_handlers_disconnect_by_data(self->web_view_, self);
+  if (self->web_view_ != nullptr) g_signal_handlers_disconnect_by_data(self->web_view_, self);
   g_signal_handlers_disconnect_by_data(self->window_, self);
   self->window_ = nullptr;
   self->web_view_ = nullptr;

@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/backend.h"
@@ -85,6 +87,16 @@ class GtkShellWindow final : public Window {
  private:
   // Fixes the size of a window the user may not resize (see the constructor).
   void hold_size(int width, int height);
+  // Makes the web view, once; its page loads separately (load_page).
+  void create_view();
+
+  // What the web view is made with, kept for a view made after the constructor.
+  struct ViewSetup {
+    WebKitWebContext* context = nullptr;
+    WebKitSettings* settings = nullptr;
+    WebKitWebsitePolicies* policies = nullptr;
+    bool transparent = false;
+  };
 
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean on_map_event(GtkWidget*, GdkEvent*, gpointer self);
@@ -118,7 +130,9 @@ class GtkShellWindow final : public Window {
   std::optional<LogicalSize> min_inner_size_;
   bool always_on_top_;  // what was last asked for; GTK has no getter
   GtkWindow* window_ = nullptr;
-  WebKitWebView* web_view_ = nullptr;
+  WebKitWebView* web_view_ = nullptr;  // made by create_view()
+  ViewSetup view_setup_;
+  std::optional<std::pair<int, int>> held_size_;
   WebKitUserContentManager* content_manager_ = nullptr;  // our own reference
   WindowHooks hooks_;
   std::optional<WindowPlacement> placement_;  // set once the window exists

@@ -1,6 +1,6 @@
 import { Suspense, useEffect, useState } from "react";
-import { ControlPanel } from "@/panel/ControlPanel";
 import { ControlPanelErrorBoundary } from "./ControlPanelErrorBoundary";
+import { LazyControlPanel } from "./LazyControlPanel";
 import { LazyDisplayWindow } from "./LazyDisplayWindow";
 import { LoadingScreen } from "./LoadingScreen";
 import { detectWindowKind, type WindowKind } from "./windowKind";
@@ -24,7 +24,9 @@ export function AppRoot() {
   }
   return (
     <ControlPanelErrorBoundary>
-      <ControlPanel />
+      <Suspense fallback={<LoadingScreen />}>
+        <LazyControlPanel />
+      </Suspense>
     </ControlPanelErrorBoundary>
   );
 }

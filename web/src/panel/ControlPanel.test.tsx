@@ -41,7 +41,22 @@ vi.mock("@/panel/tutorials/TutorialsPage", () => ({
 vi.mock("@/panel/about/AboutPage", () => ({
   AboutPage: () => <section data-testid="page-about" />,
 }));
-vi.mock("@/panel/music/BackgroundMusicPlayer", () => ({ BackgroundMusicPlayer: () => null }));
+// The music player counts its mounts and unmounts: a remount would start the music again.
+const music = vi.hoisted(() => ({ mounts: 0, unmounts: 0 }));
+vi.mock("@/panel/music/BackgroundMusicPlayer", async () => {
+  const { useEffect } = await import("react");
+  return {
+    BackgroundMusicPlayer: () => {
+      useEffect(() => {
+        music.mounts += 1;
+        return () => {
+          music.unmounts += 1;
+        };
+      }, []);
+      return null;
+    },
+  };
+});
 
 const initialState = usePetStore.getState();
 type Answer = (args: Record<string, unknown>) => unknown;
@@ -206,6 +221,34 @@ describe("showing the display window", () => {
       expect(error).not.toHaveBeenCalled();
       expect(warn).toHaveBeenCalledWith("Display window did not report visible after show command");
     }
+  });
+});
+
+describe("a panel started hidden (display mode)", () => {
+  it("plays its music alone until first shown, then builds its screens without restarting it", async () => {
+    let visibility: DocumentVisibilityState = "hidden";
+    vi.spyOn(document, "visibilityState", "get").mockImplementation(() => visibility);
+    const turn = (next: DocumentVisibilityState) => {
+      visibility = next;
+      act(() => void document.dispatchEvent(new Event("visibilitychange")));
+    };
+    music.mounts = 0;
+    music.unmounts = 0;
+    const view = render(<ControlPanel />);
+    expect(view.container.innerHTML).toBe("");
+    expect(music).toEqual({ mounts: 1, unmounts: 0 });
+    // Its start-up work still runs: the display window comes up as from a shown panel.
+    await act(() => vi.advanceTimersByTimeAsync(initialShowDelayMs));
+    expect(calls).toContain("show_pet_window");
+
+    turn("visible");
+    expect(page()).toBe("page-home");
+    fireEvent.click(button("Show Figure"));
+    turn("hidden");
+    expect(page()).toBe("page-collection");
+    turn("visible");
+    expect(page()).toBe("page-collection");
+    expect(music).toEqual({ mounts: 1, unmounts: 0 });
   });
 });
 

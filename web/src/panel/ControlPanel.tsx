@@ -27,6 +27,7 @@ import { NoticeBar } from "./frame/NoticeBar";
 import type { PanelTab } from "./frame/panelTabs";
 import { SeriesBar } from "./frame/SeriesBar";
 import { useInitialShow } from "./frame/useInitialShow";
+import { useShownOnce } from "./frame/useShownOnce";
 
 const showDisplayWindow = () => void showDisplay();
 const showDisplayOnStart = () => void showDisplayAtStart();
@@ -44,6 +45,7 @@ export function ControlPanel() {
 
   useSettingsSync();
   useInitialShow(showDisplayOnStart);
+  const shown = useShownOnce();
 
   // The content area outlives its pages: a newly opened tab starts at its top, not where the
   // last one was scrolled to (a series opened from the bar scrolls there after this).
@@ -79,45 +81,57 @@ export function ControlPanel() {
   const openTutorials = useCallback(() => setTab("tutorials"), []);
   const openAbout = useCallback(() => setTab("about"), []);
 
+  // Hidden since the start (display mode), the panel only plays its music until it first comes
+  // up; the player stays in the same place of the tree, so showing the panel never restarts it.
   return (
-    <div className="flex h-full w-full flex-col bg-[#FFFBF5] text-[#25221F]">
-      <AppHeader
-        onShowShowcase={showShowcase}
-        onShowFigure={showFigure}
-        onExit={() => setExitOpen(true)}
-      />
-      <NavBar tab={tab} onSelect={setTab} />
-      {tab === "collection" && (
-        <SeriesBar entries={seriesEntries} active={activeSeries} onOpen={openSeries} />
+    <>
+      {shown && (
+        <div className="flex h-full w-full flex-col bg-[#FFFBF5] text-[#25221F]">
+          <AppHeader
+            onShowShowcase={showShowcase}
+            onShowFigure={showFigure}
+            onExit={() => setExitOpen(true)}
+          />
+          <NavBar tab={tab} onSelect={setTab} />
+          {tab === "collection" && (
+            <SeriesBar entries={seriesEntries} active={activeSeries} onOpen={openSeries} />
+          )}
+          {notice !== null && (
+            <NoticeBar notice={notice} language={language} onDismiss={() => setNotice(null)} />
+          )}
+          <main ref={contentRef} className="min-h-0 flex-1 overflow-y-auto px-6 py-6">
+            {tab === "home" && (
+              <div className="mx-auto w-full max-w-[56rem]">
+                <ShowcaseComposerPage />
+              </div>
+            )}
+            {tab === "collection" && (
+              <div className="mx-auto w-full max-w-[64rem]">
+                <LibraryPage
+                  onShowDisplay={showDisplayWindow}
+                  onActiveSeriesChange={setActiveSeries}
+                />
+              </div>
+            )}
+            {tab === "customFigures" && (
+              <CustomFiguresPage
+                onShowDisplay={showDisplayWindow}
+                onOpenTutorials={openTutorials}
+              />
+            )}
+            {tab === "settings" && <SettingsPage onOpenAbout={openAbout} />}
+            {tab === "tutorials" && <TutorialsPage />}
+            {tab === "about" && <AboutPage />}
+          </main>
+          <footer className="border-t border-[#E8E0D2] px-6 py-3 text-center text-xs text-[#9A9A9A]">
+            {t.footer}
+          </footer>
+          {exitOpen && (
+            <ExitConfirmDialog onCancel={() => setExitOpen(false)} onConfirm={confirmExit} />
+          )}
+        </div>
       )}
-      {notice !== null && (
-        <NoticeBar notice={notice} language={language} onDismiss={() => setNotice(null)} />
-      )}
-      <main ref={contentRef} className="min-h-0 flex-1 overflow-y-auto px-6 py-6">
-        {tab === "home" && (
-          <div className="mx-auto w-full max-w-[56rem]">
-            <ShowcaseComposerPage />
-          </div>
-        )}
-        {tab === "collection" && (
-          <div className="mx-auto w-full max-w-[64rem]">
-            <LibraryPage onShowDisplay={showDisplayWindow} onActiveSeriesChange={setActiveSeries} />
-          </div>
-        )}
-        {tab === "customFigures" && (
-          <CustomFiguresPage onShowDisplay={showDisplayWindow} onOpenTutorials={openTutorials} />
-        )}
-        {tab === "settings" && <SettingsPage onOpenAbout={openAbout} />}
-        {tab === "tutorials" && <TutorialsPage />}
-        {tab === "about" && <AboutPage />}
-      </main>
-      <footer className="border-t border-[#E8E0D2] px-6 py-3 text-center text-xs text-[#9A9A9A]">
-        {t.footer}
-      </footer>
       <BackgroundMusicPlayer />
-      {exitOpen && (
-        <ExitConfirmDialog onCancel={() => setExitOpen(false)} onConfirm={confirmExit} />
-      )}
-    </div>
+    </>
   );
 }

@@ -8,7 +8,7 @@ import { reportPageReady } from "@/shell";
  * translated when it first draws), and the web view may hold its first animation frame back
  * for a while after the window's first resize; drawn from here, the work fills that wait. It is
  * an ordinary frame, per-frame callbacks included, and is skipped once the canvas has drawn one.
- * With the figure drawn, the page tells the host it is ready.
+ * With the figure drawn, the page tells the host it is ready (see reportOnceOnScreen).
  */
 export function useEarlyFirstFrame(): void {
   const gl = useThree((state) => state.gl);
@@ -16,8 +16,27 @@ export function useEarlyFirstFrame(): void {
   useEffect(() => {
     const timer = setTimeout(() => {
       if (gl.info.render.frame === 0) advance(performance.now());
-      reportPageReady();
+      reportOnceOnScreen();
     }, 0);
     return () => clearTimeout(timer);
   }, [gl, advance]);
+}
+
+// How long the notice waits at most for the frame to reach the screen: a window whose frames
+// are held back (hidden, or on a machine that drops them) still lets the host go on.
+const onScreenWaitMs = 2000;
+
+/**
+ * Tells the host the page is ready once the drawn frame has reached the screen: two animation
+ * frames later, or after two seconds at most. The host starts the hidden control panel's page on
+ * this notice; started while the frame is still on its way, that page's start holds it back.
+ */
+function reportOnceOnScreen(): void {
+  const timer = setTimeout(reportPageReady, onScreenWaitMs);
+  requestAnimationFrame(() =>
+    requestAnimationFrame(() => {
+      clearTimeout(timer);
+      reportPageReady();
+    }),
+  );
 }
