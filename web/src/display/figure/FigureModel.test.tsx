@@ -17,10 +17,15 @@ vi.mock("./useFigureSounds", () => ({
 
 beforeEach(() => {
   vi.useFakeTimers();
+  // The stage's first frame waits for the page's animation frames, which a test renderer has not.
+  vi.stubGlobal("requestAnimationFrame", (callback: FrameRequestCallback) =>
+    setTimeout(() => callback(performance.now()), 16),
+  );
   sounds.played = 0;
   usePetStore.setState({ isInteracting: false });
 });
 afterEach(() => {
+  vi.unstubAllGlobals();
   vi.useRealTimers();
 });
 
