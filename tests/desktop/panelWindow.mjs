@@ -56,7 +56,8 @@ export async function expectPanelFitted(desk, area, what, { at } = {}) {
         );
       },
       what,
-      { interval: 400, timeout: 30000 },
+      // Only a frame that never settles inside waits this long.
+      { interval: 400 },
     );
   } catch (error) {
     throw new Error(
