@@ -322,7 +322,9 @@ void GtkShellWindow::hold_size(int width, int height) {
 
 Status GtkShellWindow::start_dragging() {
   if (!alive()) return gone();
-  if (!gtk_widget_get_visible(GTK_WIDGET(window_))) return kestu::fail("the window is not shown");
+  if (!gtk_widget_get_visible(GTK_WIDGET(window_)) || !drag_) {
+    return kestu::fail("the window is not shown");
+  }
   drag_->start();
   return {};
 }
@@ -392,7 +394,9 @@ Result<std::string> GtkShellWindow::theme() const {
 Result<PhysicalPosition> GtkShellWindow::outer_position() const {
   if (!alive()) return kestu::fail(kWindowClosed);
   const int factor = scale();
-  if (auto to = drag_->moving_to()) return PhysicalPosition{to->x * factor, to->y * factor};
+  if (auto to = drag_ ? drag_->moving_to() : std::nullopt) {
+    return PhysicalPosition{to->x * factor, to->y * factor};
+  }
   if (auto frame = placement_->placed_frame()) {
     return PhysicalPosition{frame->x * factor, frame->y * factor};
   }
