@@ -1,12 +1,13 @@
 // Inspects GLB files whose JSON chunks are shaped to make a reader hold or redo much: millions
 // of extension names or of external images and buffers, a long run of escapes, digits or spaces
-// before a fault, numbers of 32 million digits with an exponent, and a 32 MiB generator. Each
-// shape runs in a child process of its own (bench_glb_inspect_child), alternating with a dense
-// valid chunk of the same size (meshes, primitives and accessors) measured in the same run; the
-// child reports its CPU time and its own peak resident set before and after the inspection.
+// before a fault, numbers of 32 million digits with an exponent, a fault at the end of a dense
+// chunk, and a 32 MiB generator. Each shape runs in a child process of its own
+// (bench_glb_inspect_child), alternating with a dense valid chunk of the same size (meshes,
+// primitives and accessors) measured in the same run; the child reports its CPU time and its
+// own peak resident set before and after the inspection.
 // Goals, for every shape: the peak above the idle child at most 3 x the chunk + 16 MiB, the CPU
 // time at most 5 x the dense chunk's, and the answer at most 64 KiB.
-//   bench_glb_json_shapes [pairs]
+//   bench_glb_json_shapes [pairs] [part of a shape's label: only those shapes]
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -86,6 +87,14 @@ std::string dense_chunk() {
   return text;
 }
 
+// The dense chunk with one byte written at `from_end` bytes after its value's last byte: 1 puts
+// junk after the value, 0 a fault in place of its closing brace.
+std::string dense_chunk_with_junk(std::size_t from_end) {
+  std::string text = dense_chunk();
+  text[text.find_last_not_of(' ') + from_end] = 'x';
+  return text;
+}
+
 struct Shape {
   std::string label;
   std::function<std::string()> text;
@@ -118,6 +127,8 @@ int main(int argc, char** argv) {
       {"0.000...1e33553990",
        [] { return repeated(model_head() + R"(,"extras":0.)", "0", "", "1e33553990}"); }},
       {"spaces then junk", [] { return repeated(model_head() + ",", " ", "", "junk}"); }},
+      {"dense chunk then junk", [] { return dense_chunk_with_junk(1); }},
+      {"dense chunk, x for its }", [] { return dense_chunk_with_junk(0); }},
       {"32 MiB generator (valid)",
        [] {
          std::string head = R"({"asset":{"version":"2.0","generator":")";
@@ -136,7 +147,9 @@ int main(int argc, char** argv) {
   const double chunk_mib = static_cast<double>(kChunk) / (1024.0 * 1024.0);
   const double bound_mib = 3 * chunk_mib + 16;
   bool all_met = true;
+  const std::string only = argc > 2 ? argv[2] : "";
   for (const Shape& shape : shapes) {
+    if (shape.label.find(only) == std::string::npos) continue;
     const auto path = dir / "shape.glb";
     kestu::testing::GlbBuilder().json_text(shape.text()).write(path);
     std::vector<bench::PairedSample> cpu;

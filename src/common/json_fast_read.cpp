@@ -190,7 +190,9 @@ class JsonPrunedStream::Reader {
     if (parser_.done()) return after_value(piece, padding);
     bj::error_code ec;
     const std::size_t read = parser_.write_some(true, piece.data(), piece.size(), ec);
-    if (ec) return fail();
+    if (ec) return fail(ec, read);
+    parsed_ += read;
+    written_ += read;
     return read == piece.size() || after_value(piece.substr(read), padding);
   }
 
@@ -199,11 +201,16 @@ class JsonPrunedStream::Reader {
     if (parser_.done()) return true;
     bj::error_code ec;
     parser_.write_some(false, nullptr, 0, ec);
-    return !ec && parser_.done() ? true : fail();
+    return !ec && parser_.done() ? true : fail(ec, 0);
   }
 
+  const std::optional<std::uint64_t>& fault() const { return fault_; }
+
  private:
-  bool fail() {
+  // The parser stopped `read` bytes after those written before: at a fault of the text, unless
+  // the events stood aside.
+  bool fail(const bj::error_code& ec, std::size_t read) {
+    if (ec != bj::error::exception) fault_ = written_ + read;
     failed_ = true;
     return false;
   }
@@ -211,13 +218,21 @@ class JsonPrunedStream::Reader {
   // Only white space (and padding, where allowed) may follow the value.
   bool after_value(std::string_view rest, bool padding) {
     for (const char c : rest) {
-      if (!is_white_space(c, padding)) return fail();
+      if (!is_white_space(c, padding)) {
+        fault_ = parsed_;
+        failed_ = true;
+        return false;
+      }
     }
+    written_ += rest.size();
     return true;
   }
 
   bj::basic_parser<FastEvents> parser_;
   bool failed_ = false;
+  std::uint64_t written_ = 0;  // bytes of the text taken so far
+  std::uint64_t parsed_ = 0;   // of them, those the parser read: the value and white space after it
+  std::optional<std::uint64_t> fault_;
 };
 
 JsonPrunedStream::JsonPrunedStream(const JsonShape& shape, int max_depth, JsonPrunedSink& sink)
@@ -230,6 +245,8 @@ bool JsonPrunedStream::write(std::string_view piece, bool padding) {
 }
 
 bool JsonPrunedStream::finish() { return reader_->finish(); }
+
+std::optional<std::uint64_t> JsonPrunedStream::fault() const { return reader_->fault(); }
 
 bool read_json_pruned_fast(std::string_view text, const JsonShape& shape, int max_depth,
                            JsonPrunedSink& sink) {

@@ -5,6 +5,7 @@
 // answers only a text it accepts whole and whose values it reads exactly as the event reader
 // does; for anything else it stands aside, and the event reader answers with its own faults
 // and descriptions.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -30,6 +31,11 @@ class JsonPrunedStream {
   // The text has ended: true when it was read whole and every report made. After false the
   // sink may hold part of the reports.
   bool finish();
+  // After write or finish answered false: where the text itself is at fault, when that is why
+  // the reader stopped rather than a value it stands aside for. That is the byte the reader
+  // stopped at (the text's length when it ended early); after the value, where its reading
+  // stopped: the first byte that is not white space.
+  std::optional<std::uint64_t> fault() const;
 
  private:
   class Reader;

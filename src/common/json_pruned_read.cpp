@@ -2,6 +2,7 @@
 
 #include "common/json_fast_read.h"
 #include "common/json_pruned_frames.h"
+#include "common/json_resume_point.h"
 #include "common/json_sax.h"
 
 namespace kestu {
@@ -84,13 +85,6 @@ json& JsonPrunedBuilder::slot() {
   return items.back();
 }
 
-Status read_json_pruned(std::string_view text, const JsonShape& shape, int max_depth,
-                        JsonPrunedSink& sink) {
-  if (read_json_pruned_fast(text, shape, max_depth, sink)) return {};
-  sink.restart();
-  return read_json_pruned_by_events(text, shape, max_depth, sink);
-}
-
 namespace {
 
 // Long runs are cut short at first: a text that fails is then described at a fraction of the
@@ -100,19 +94,74 @@ namespace {
 // point and so seemed out of range is left to the whole read.
 template <class Text>
 Status read_pruned_twice(Text& text, const JsonShape& shape, int max_depth, JsonPrunedSink& sink,
-                         void (*rewind)(Text&)) {
+                         void (*rewind)(Text&), JsonLexing lexing = {}) {
+  lexing.refuse_byte_order_mark = true;
+  lexing.shorten_long_strings = true;
   PrunedEvents shortened(shape, max_depth, sink);
-  auto read = shortened.read(text, {.refuse_byte_order_mark = true, .shorten_long_strings = true});
+  auto read = shortened.read(text, lexing);
   if (!shortened.unsure() && (!read || !shortened.cut_a_string() ||
                               sink.kept_string_bytes() <= kShortenedStringHeadBytes)) {
     return read;
   }
   sink.restart();
   rewind(text);
-  return PrunedEvents(shape, max_depth, sink).read(text, {.refuse_byte_order_mark = true});
+  lexing.shorten_long_strings = false;
+  return PrunedEvents(shape, max_depth, sink).read(text, lexing);
 }
 
+// A text's pieces from a resume point on, its stand-in before them.
+class ResumedPieces final : public JsonTextPieces {
+ public:
+  ResumedPieces(std::string_view stand_in, JsonTextPieces& rest)
+      : stand_in_(stand_in), rest_(rest) {}
+
+  std::string_view next() override {
+    if (!stand_in_given_) {
+      stand_in_given_ = true;
+      return stand_in_;
+    }
+    return rest_.next();
+  }
+  void rewind() override {
+    rest_.rewind();
+    stand_in_given_ = false;
+  }
+
+ private:
+  std::string_view stand_in_;
+  JsonTextPieces& rest_;
+  bool stand_in_given_ = false;
+};
+
 }  // namespace
+
+Status read_json_pruned(std::string_view text, const JsonShape& shape, int max_depth,
+                        JsonPrunedSink& sink) {
+  JsonPrunedStream stream(shape, max_depth, sink);
+  if (stream.write(text) && stream.finish()) return {};
+  sink.restart();
+  if (const auto fault = stream.fault()) {
+    JsonTextInOnePiece whole(text);
+    if (const auto point = find_json_resume_point(whole, *fault)) {
+      JsonTextInOnePiece rest(text.substr(point->offset));
+      if (auto read = read_json_pruned_resumed(*point, rest, shape, max_depth, sink)) return *read;
+    }
+  }
+  return read_json_pruned_by_events(text, shape, max_depth, sink);
+}
+
+std::optional<Status> read_json_pruned_resumed(const JsonResumePoint& point, JsonTextPieces& rest,
+                                               const JsonShape& shape, int max_depth,
+                                               JsonPrunedSink& sink) {
+  ResumedPieces text(point.stand_in, rest);
+  const JsonLexing lexing{.lines_before = point.lines,
+                          .columns_before = point.columns - point.stand_in.size()};
+  Status read = read_pruned_twice<JsonTextPieces>(
+      text, shape, max_depth, sink, [](JsonTextPieces& pieces) { pieces.rewind(); }, lexing);
+  sink.restart();
+  if (read) return std::nullopt;
+  return read;
+}
 
 Status read_json_pruned_by_events(std::string_view text, const JsonShape& shape, int max_depth,
                                   JsonPrunedSink& sink) {

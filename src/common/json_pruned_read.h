@@ -4,6 +4,7 @@
 // large document read for a few of its values costs little more than the scan of its text.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -102,7 +103,8 @@ inline constexpr std::size_t kShortenedStringHeadBytes = 512;
 // repeated keys allowed, no byte-order mark) and reports to `sink` what `shape` selects. The
 // faults are those of parse_json refusing a byte-order mark, with its descriptions; after a fault
 // the sink's reports are incomplete. A text the fast reader (json_fast_read.h) reads is read by it;
-// any other goes to read_json_pruned_by_events.
+// one it finds at fault, by the event reader from shortly before the fault where it can be
+// (json_resume_point.h); any other goes to read_json_pruned_by_events.
 Status read_json_pruned(std::string_view text, const JsonShape& shape, int max_depth,
                         JsonPrunedSink& sink);
 
@@ -113,6 +115,16 @@ Status read_json_pruned_by_events(std::string_view text, const JsonShape& shape,
 // The same over a text in pieces (json_sax.h), which it may read twice.
 Status read_json_pruned_by_events(JsonTextPieces& pieces, const JsonShape& shape, int max_depth,
                                   JsonPrunedSink& sink);
+
+struct JsonResumePoint;
+
+// Reads a text that the fast reader found at fault through the event reader from the resume
+// point on (json_resume_point.h): `rest` holds the text's bytes after the point. Answers the
+// whole read's fault, the sink restarted; or none when the reader finds no fault there (the
+// readers disagree), which only a read of the whole text answers.
+std::optional<Status> read_json_pruned_resumed(const JsonResumePoint& point, JsonTextPieces& rest,
+                                               const JsonShape& shape, int max_depth,
+                                               JsonPrunedSink& sink);
 
 // Builds the reported values as a document: unnamed members absent, counted items and values of
 // another kind null, the last of repeated keys kept.

@@ -27,6 +27,11 @@ struct JsonLexing {
   // found and described with a fraction of the memory and time, while the values of such strings
   // are cut short (JsonSaxEvents::cut_a_string tells; read again to have them).
   bool shorten_long_strings = false;
+  // The text handed over takes up a longer one after its start, which it stands in for: a place
+  // the reader finds is moved on by these line feeds, and on its first line by these bytes
+  // (modulo 2^64, as the stand-in may be longer than the line it replaces).
+  std::size_t lines_before = 0;
+  std::size_t columns_before = 0;
 };
 
 // A text handed over in pieces, in order; an empty piece ends it. The first piece holds the
@@ -37,6 +42,18 @@ class JsonTextPieces {
   virtual std::string_view next() = 0;
   // Starts the text over from its first piece.
   virtual void rewind() = 0;
+};
+
+// A text held whole, as one piece.
+class JsonTextInOnePiece final : public JsonTextPieces {
+ public:
+  explicit JsonTextInOnePiece(std::string_view text) : text_(text) {}
+  std::string_view next() override { return std::exchange(left_, {}); }
+  void rewind() override { left_ = text_; }
+
+ private:
+  std::string_view text_;
+  std::string_view left_ = text_;
 };
 
 // The bytes of a text for the event reader's lexer. The lexer takes a zero byte outside a
@@ -275,6 +292,8 @@ class JsonSaxEvents {
     JsonLexerInput::State input{first.data(), first.data() + first.size(),
                                 lexing.shorten_long_strings};
     input.run_end = first.data();
+    input.skipped_lines = lexing.lines_before;
+    input.skipped_on_line = lexing.columns_before;
     input.more = first.empty() ? nullptr : more;
     // One pass over the text: nlohmann's callback parser would rescan each container's items
     // after every nested value, which is quadratic in large glTF arrays.

@@ -356,6 +356,50 @@ TEST_F(GlbInspection, JsonChunkHoldsOneDocumentAndItsPaddingOnly) {
   }
 }
 
+// A fault near the end of a large document, laid over lines and read in windows, is described
+// as a read of the whole text describes it: place, quote and all.
+TEST_F(GlbInspection, AFaultAtTheEndOfALargeDocumentIsDescribedAsAWholeRead) {
+  constexpr std::size_t kWindow = 64 * 1024;
+  json document = minimal_gltf();
+  for (int i = 0; i < 40'000; ++i) {
+    document["accessors"].push_back({{"bufferView", i}, {"count", 3}, {"type", "VEC3"}});
+  }
+  const std::string sound = document.dump(1);
+  // The last line's closing brace is the document's last byte.
+  const std::size_t last = sound.size() - 1;
+  const std::size_t late_line = sound.rfind('\n', sound.rfind('\n', last) - 1);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"junk after the document", sound + "\n x"},
+      {"junk for its closing brace", sound.substr(0, last) + "x"},
+      {"a bad byte in its last string",
+       [&] {
+         std::string text = sound;
+         text[text.rfind("VEC3") + 2] = '\xFF';
+         return text;
+       }()},
+      {"a missing comma on a late line",
+       sound.substr(0, late_line) + " 5" + sound.substr(late_line)},
+      {"cut short", sound.substr(0, last - 3)},
+      {"junk in the window after the document's",
+       [&] {
+         std::string text = sound;
+         text.resize((text.size() / kWindow + 1) * kWindow + 1, ' ');
+         return text + "\n\"x";
+       }()},
+  };
+  for (const auto& [label, text] : cases) {
+    SCOPED_TRACE(label);
+    std::string chunk = text;
+    chunk.resize((chunk.size() + 3) / 4 * 4, ' ');
+    const auto inspection = inspect_bytes(GlbBuilder().raw_chunk(kGlbChunkJson, chunk).bytes());
+    // The chunk is read without its padding, which holds white space.
+    const std::string_view document_text(text.data(), text.find_last_not_of(" \n") + 1);
+    const auto whole = kestu::parse_json(document_text, {.refuse_byte_order_mark = true});
+    ASSERT_FALSE(whole);
+    EXPECT_THAT(inspection.errors, ElementsAre("GLB JSON chunk is invalid: " + whole.error()));
+  }
+}
+
 // A fault after a long string is described by a short quote, the place in the whole text, and
 // no more: the description reaches the user and the log.
 TEST_F(GlbInspection, AFaultAfterALongStringIsDescribedBriefly) {

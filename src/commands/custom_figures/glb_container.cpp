@@ -11,6 +11,7 @@
 #include "common/file_io.h"
 #include "common/json_fast_read.h"
 #include "common/json_pruned_read.h"
+#include "common/json_resume_point.h"
 #include "common/json_sax.h"
 
 namespace kestu::commands {
@@ -81,10 +82,9 @@ bool is_json_padding(unsigned char byte) {
 }
 
 // Reads the JSON chunk through the fast reader a window at a time, so no copy of the chunk is
-// held: answers false when the reader stands aside.
+// held: answers false when the reader stands aside or finds a fault.
 Result<bool> stream_json_chunk(WindowedReader& reader, std::uint64_t start, std::uint64_t length,
-                               JsonPrunedSink& sink) {
-  JsonPrunedStream stream(gltf_inspected_shape(), kGltfMaxNesting, sink);
+                               JsonPrunedStream& stream) {
   std::vector<unsigned char> piece(kWindowBytes);
   for (std::uint64_t done = 0; done < length;) {
     const auto size =
@@ -150,11 +150,25 @@ class ChunkPieces final : public JsonTextPieces {
   std::optional<std::string> error_;
 };
 
-// Reads the whole JSON chunk, less its trailing padding, through the event reader.
+// Reads the JSON chunk, less its trailing padding, through the event reader: from shortly
+// before the fault that the fast reader found where it can, else whole.
 Result<Status> read_json_chunk_by_events(WindowedReader& reader, std::uint64_t start,
-                                         std::uint64_t length, JsonPrunedSink& sink) {
+                                         std::uint64_t length, std::optional<std::uint64_t> fault,
+                                         JsonPrunedSink& sink) {
   auto used = unpadded_length(reader, start, length);
   if (!used) return fail(used.error());
+  if (fault) {
+    ChunkPieces whole(reader, start, length);
+    const auto point = find_json_resume_point(whole, *fault);
+    if (whole.error()) return fail(*whole.error());
+    if (point && point->offset <= *used) {
+      ChunkPieces rest(reader, start + point->offset, *used - point->offset);
+      auto read =
+          read_json_pruned_resumed(*point, rest, gltf_inspected_shape(), kGltfMaxNesting, sink);
+      if (rest.error()) return fail(*rest.error());
+      if (read) return std::move(*read);
+    }
+  }
   ChunkPieces pieces(reader, start, *used);
   Status read = read_json_pruned_by_events(pieces, gltf_inspected_shape(), kGltfMaxNesting, sink);
   if (pieces.error()) return fail(*pieces.error());
@@ -220,13 +234,15 @@ Result<GlbContainerScan> scan_glb_container(int fd, std::uint64_t size,
         break;
       }
       GltfFactsReader facts;
-      auto streamed = stream_json_chunk(reader, offset + 8, length, facts);
+      JsonPrunedStream stream(gltf_inspected_shape(), kGltfMaxNesting, facts);
+      auto streamed = stream_json_chunk(reader, offset + 8, length, stream);
       if (!streamed) return fail(streamed.error());
       if (!*streamed) {
-        // Whatever the fast reader leaves is read whole by the event reader, which gives the
-        // faults their descriptions.
+        // Whatever the fast reader leaves is read by the event reader, which gives the faults
+        // their descriptions.
         facts.restart();
-        auto by_events = read_json_chunk_by_events(reader, offset + 8, length, facts);
+        auto by_events =
+            read_json_chunk_by_events(reader, offset + 8, length, stream.fault(), facts);
         if (!by_events) return fail(by_events.error());
         if (!*by_events) {
           errors.push_back("GLB JSON chunk is invalid: " + by_events->error());
