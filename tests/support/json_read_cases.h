@@ -225,6 +225,16 @@ inline std::vector<JsonReadCase> json_read_cases() {
   // A number too long for the fast reader to keep, valid and not.
   cases.push_back({"[0." + std::string(5000, '3') + "]", false});
   cases.push_back({"[" + std::string(5000, '3') + "]", false});
+  // Faults after some KiB of sound text, which the event reader takes up shortly before: after
+  // the value, in place of its last bracket, after a long run of literals and brackets.
+  std::string items = "[";
+  for (int i = 0; i < 300; ++i) items += R"({"a":[1,"b",true],"c":{}},)" + std::string(i % 7, '\n');
+  items += "null]";
+  cases.push_back({items + " x", false});
+  cases.push_back({items.substr(0, items.size() - 1) + "\"", false});
+  std::string literals;
+  for (int i = 0; i < 300; ++i) literals += "true,[[]],{},null,";
+  cases.push_back({items.substr(0, items.size() - 1) + "," + literals + "x]", false});
   return cases;
 }
 
