@@ -70,13 +70,14 @@ std::string model_head() {
   return text;
 }
 
-// A valid model of nothing but meshes, primitives and accessors.
-std::string dense_chunk() {
+// A valid model of nothing but meshes, primitives and accessors, of about `bytes`, padded with
+// spaces to kChunk.
+std::string dense_chunk(std::size_t bytes = kChunk) {
   const std::string primitive = R"({"attributes":{"POSITION":0,"NORMAL":1},"indices":2,"mode":4})";
   std::string text = R"({"asset":{"version":"2.0"},"scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}],)"
                      R"("accessors":[{"count":36},{"count":36},{"count":36}],"meshes":[)";
   const std::string mesh_head = R"({"primitives":[)";
-  while (text.size() + 2048 < kChunk) {
+  while (text.size() + 2048 < bytes) {
     text += mesh_head;
     for (int i = 0; i < 16; ++i) text += (i ? "," : "") + primitive;
     text += "]},";
@@ -129,6 +130,12 @@ int main(int argc, char** argv) {
       {"spaces then junk", [] { return repeated(model_head() + ",", " ", "", "junk}"); }},
       {"dense chunk then junk", [] { return dense_chunk_with_junk(1); }},
       {"dense chunk, x for its }", [] { return dense_chunk_with_junk(0); }},
+      {"dense, 1 MiB of spaces, junk",
+       [] {
+         std::string text = dense_chunk(kChunk - (1 << 20));
+         text.back() = 'x';
+         return text;
+       }},
       {"32 MiB generator (valid)",
        [] {
          std::string head = R"({"asset":{"version":"2.0","generator":")";

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/json_sax.h"
@@ -130,6 +131,21 @@ bool separates_tokens(char byte) {
 // fault from the start of the last of those.
 bool starts_quote(char byte) { return byte == '"' || byte == '-' || (byte >= '0' && byte <= '9'); }
 
+// The stretches read a byte at a time, in order: the last few KiB before the fault, and a
+// few hundred bytes at some distances before it, where a token may end when none ends in the
+// last few KiB (a long run of white space, or a long string or number, up to the fault).
+std::vector<std::pair<std::uint64_t, std::uint64_t>> byte_by_byte(std::uint64_t fault) {
+  constexpr std::uint64_t kProbe = 512;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> stretches;
+  for (const std::uint64_t distance : {8u << 20, 1u << 20, 64u << 10}) {
+    if (fault >= distance + kProbe) {
+      stretches.emplace_back(fault - distance - kProbe, fault - distance);
+    }
+  }
+  stretches.emplace_back(fault > kReadByteByByte ? fault - kReadByteByByte : 0, fault + 1);
+  return stretches;
+}
+
 }  // namespace
 
 std::optional<JsonResumePoint> find_json_resume_point(JsonTextPieces& text, std::uint64_t fault) {
@@ -138,27 +154,36 @@ std::optional<JsonResumePoint> find_json_resume_point(JsonTextPieces& text, std:
   text.rewind();
   bj::basic_parser<PlaceEvents> parser(unlimited());
   PlaceEvents& events = parser.handler();
-  const std::uint64_t at_once = fault > kReadByteByByte ? fault - kReadByteByByte : 0;
-  std::optional<JsonResumePoint> last;          // the end of the last token
+  const auto stretches = byte_by_byte(fault);
+  auto stretch = stretches.begin();
+  std::optional<JsonResumePoint> last;          // the end of the last token seen to end
   std::optional<JsonResumePoint> before_quote;  // `last` where the last string or number began
   std::optional<JsonResumePoint> far_enough;    // the last point kQuoteMargin before the fault
-  bool between_tokens = at_once == 0;           // unknown after the bytes read at once
+  bool between_tokens = stretch->first == 0;    // unknown after bytes read at once
   LinePlace place;
   std::uint64_t at = 0;
-  bool stopped = false;  // at the fault
+  bool stopped = false;  // at the fault, or past the last stretch
   for (std::string_view piece = text.next(); !piece.empty() && !stopped; piece = text.next()) {
-    if (at < at_once) {
-      const std::string_view bulk =
-          piece.substr(0, std::min<std::uint64_t>(piece.size(), at_once - at));
-      bj::error_code ec;
-      parser.write_some(true, bulk.data(), bulk.size(), ec);
-      if (ec) return std::nullopt;  // not the text the fast reader read
-      place.add(bulk);
-      at += bulk.size();
-      piece.remove_prefix(bulk.size());
-      events.take_ended();
-    }
-    for (const char& byte : piece) {
+    while (!piece.empty() && !stopped) {
+      if (at >= stretch->second) {
+        stopped = ++stretch == stretches.end();
+        between_tokens = false;
+        continue;
+      }
+      if (at < stretch->first) {
+        const std::string_view bulk =
+            piece.substr(0, std::min<std::uint64_t>(piece.size(), stretch->first - at));
+        bj::error_code ec;
+        parser.write_some(true, bulk.data(), bulk.size(), ec);
+        if (ec) return std::nullopt;  // not the text the fast reader read
+        place.add(bulk);
+        at += bulk.size();
+        piece.remove_prefix(bulk.size());
+        events.take_ended();
+        continue;
+      }
+      const char& byte = piece.front();
+      piece.remove_prefix(1);
       const LinePlace before = place;
       place.add({&byte, 1});
       bj::error_code ec;
@@ -180,8 +205,7 @@ std::optional<JsonResumePoint> find_json_resume_point(JsonTextPieces& text, std:
       }
       if (starts_token && starts_quote(byte)) before_quote = last;
       ++at;
-      stopped = ec || at > fault;
-      if (stopped) break;
+      stopped = static_cast<bool>(ec);  // the fault
     }
   }
   if (before_quote && (!far_enough || before_quote->offset > far_enough->offset)) {

@@ -25,8 +25,10 @@ struct JsonResumePoint {
 // text at fault (its length when the text ended early), the last few KiB a byte at a time to
 // see where tokens end. The point is the end of a token shortly before the fault: before the
 // start of the last string or number there, which the event reader quotes the text from, or far
-// enough before the fault that the quote is the same. None when those few KiB hold no such point
-// (a long string, number or white space runs up to the fault): the event reader reads it all.
+// enough before the fault that the quote is the same. When a long string, number or run of white
+// space leaves no such point in those few KiB, it is the end of a token found in a few hundred
+// bytes read a byte at a time 64 KiB, 1 MiB or 8 MiB before the fault; none when there is none
+// there either: the event reader then reads the whole text.
 std::optional<JsonResumePoint> find_json_resume_point(JsonTextPieces& text, std::uint64_t fault);
 
 }  // namespace kestu

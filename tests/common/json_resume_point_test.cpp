@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,7 +65,8 @@ TEST(JsonResumePoint, FaultsAreDescribedAsAWholeReadDescribesThem) {
 }
 
 // A large sound text, then a fault: the fast reader's read stops at the fault and the point
-// lies within a few KiB of it, so the event reader reads no more than that.
+// lies within a few KiB of it, or where a long token or run leaves none there, shortly before
+// that: the event reader reads no more than that.
 TEST(JsonResumePoint, LiesShortlyBeforeTheFaultOfALargeText) {
   std::string sound = R"({"accessors":[)";
   while (sound.size() < 4 * 1024 * 1024) {
@@ -74,14 +76,21 @@ TEST(JsonResumePoint, LiesShortlyBeforeTheFaultOfALargeText) {
   struct Case {
     const char* what;
     std::string text;
+    std::uint64_t within;  // how far before the fault the point may lie
   };
+  const std::string long_run(300 * 1024, ' ');
   const std::vector<Case> cases = {
-      {"junk after the value", sound + "\n  x"},
-      {"a number after the value", sound + " 12"},
-      {"a bad byte in the last string", sound.substr(0, sound.size() - 6) + "\xFF\"}}"},
+      {"junk after the value", sound + "\n  x", 8192},
+      {"a number after the value", sound + " 12", 8192},
+      {"a bad byte in the last string", sound.substr(0, sound.size() - 6) + "\xFF\"}}", 8192},
       {"a missing comma",
-       sound.substr(0, sound.size() - 30) + " 7" + sound.substr(sound.size() - 30)},
-      {"the text cut short", sound.substr(0, sound.size() - 9)},
+       sound.substr(0, sound.size() - 30) + " 7" + sound.substr(sound.size() - 30), 8192},
+      {"the text cut short", sound.substr(0, sound.size() - 9), 8192},
+      // No token ends in the last few KiB: the point lies further back.
+      {"a long run of white space, then junk", sound + long_run + "x", (1 << 20) + 512},
+      {"a long last string with a bad byte",
+       sound.substr(0, sound.size() - 7) + "\"" + std::string(300 * 1024, 'a') + "\xFF\"}}",
+       (1 << 20) + 512},
   };
   const auto shape = kestu::testing::json_read_shapes()[1];
   for (const Case& c : cases) {
@@ -95,7 +104,7 @@ TEST(JsonResumePoint, LiesShortlyBeforeTheFaultOfALargeText) {
     const auto point = kestu::find_json_resume_point(whole, *fault);
     ASSERT_TRUE(point);
     EXPECT_LE(point->offset, *fault);
-    EXPECT_LT(*fault - point->offset, 8192u);
+    EXPECT_LT(*fault - point->offset, c.within);
     EXPECT_EQ(kestu::parse_json_pruned(c.text, shape).error(),
               kestu::parse_json_pruned_by_events(c.text, shape).error());
   }
