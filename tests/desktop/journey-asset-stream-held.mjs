@@ -45,9 +45,11 @@ journey("a page that stops reading holds its file's stream", async (desk) => {
   } finally {
     clearInterval(timer);
   }
-  const base = samples[0].bytes;
-  const held = samples.filter((s) => s.at <= answer.until).at(-1).bytes - base;
-  const total = samples.at(-1).bytes - base;
+  const readBy = (time) => samples.filter((s) => s.at <= time).at(-1).bytes;
+  // Counted from when the page's main thread stopped: until its fetch's answer comes (late on a
+  // busy machine) the page takes what is sent, and the stream runs on as it should.
+  const held = readBy(answer.until) - readBy(answer.from);
+  const total = samples.at(-1).bytes - samples[0].bytes;
   note(`host read ${(held / MiB).toFixed(1)} MiB while the page held, ${(total / MiB).toFixed(1)} MiB in all`);
   assert(answer.status === 200, `the file was answered with ${answer.status}`);
   assert(answer.until - answer.from >= holdMs, "the page was not held");
