@@ -51,9 +51,14 @@ export const withApplication = (Display) =>
       }
       const logPath = path.join(this.work, `app-${n}.log`);
       const log = fs.openSync(logPath, "w");
-      // Line-buffered output, also in the web processes, so the log follows what happens.
+      // Line-buffered output, also in the web processes, so the log follows what happens. Core
+      // dumps are allowed and land in the work folder (see crashReports.mjs).
       const child = this.keep(
-        spawn("stdbuf", ["-oL", "-eL", appPath], { env: vars, stdio: ["ignore", log, log] }),
+        spawn("sh", ["-c", 'ulimit -c unlimited 2>/dev/null; exec stdbuf -oL -eL "$0"', appPath], {
+          cwd: this.work,
+          env: vars,
+          stdio: ["ignore", log, log],
+        }),
       );
       fs.closeSync(log);
       const app = {
@@ -188,6 +193,8 @@ export const withApplication = (Display) =>
         sleep(180000, { unref: true }).then(() => "still running"),
       ]);
       assert(code === 0, `the application ended with ${code}`);
+      // exit_app's own answer, among others, may never have come back before the end.
+      this.probe.abandon("the application quit");
       note("quit");
     }
 

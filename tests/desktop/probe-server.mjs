@@ -95,7 +95,7 @@ export class ProbeServer {
   // The bound only matters when the page is stuck: a busy machine can take long over an answer.
   request(kind, request, timeout = 300000) {
     const id = this.nextId++;
-    return new Promise((resolve, reject) => {
+    const answer = new Promise((resolve, reject) => {
       const timer = setTimeout(() => {
         this.pending.delete(id);
         reject(
@@ -119,6 +119,23 @@ export class ProbeServer {
       const held = this.waiting.get(kind);
       if (held) this.flush(kind, held.res);
     });
+    // A request nobody waits on (exit_app, whose answer may never come) must not end the run
+    // when it is given up.
+    answer.catch(() => undefined);
+    return answer;
+  }
+
+  /**
+   * Gives up every request still unanswered: the application that would answer has ended. Their
+   * timers would otherwise keep the suite's process alive for their whole bound after the journey.
+   */
+  abandon(why) {
+    for (const [id, entry] of this.pending) {
+      clearTimeout(entry.timer);
+      entry.reject(new Error(`${why}: no answer from the ${entry.kind} window to ${JSON.stringify(entry.request)}`));
+      this.pending.delete(id);
+    }
+    this.queues.clear();
   }
 
   forget() {
@@ -127,6 +144,9 @@ export class ProbeServer {
   }
 
   close() {
+    this.abandon("the desktop closed");
+    for (const held of this.waiting.values()) clearTimeout(held.timer);
+    this.waiting.clear();
     this.server.closeAllConnections?.();
     this.server.close();
   }
