@@ -53,6 +53,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { withApplication } from "./application.mjs";
+import { printCrashReports } from "./crashReports.mjs";
 import { withDialogs } from "./dialogs.mjs";
 import { Display, windowManager, windowManagers } from "./display.mjs";
 import { withGestures } from "./gestures.mjs";
@@ -96,6 +97,8 @@ export function journey(
       process.exitCode = 1;
     }
     await desk.close();
+    // Read once every process has ended: a page crashing again would write its core anew.
+    if (!passed) await printCrashReports(work);
     clearTimeout(guard);
     // KESTU_DESKTOP_KEEP=1 keeps the work folder of a passing run too (its screenshots as PNG).
     if (passed && process.env.KESTU_DESKTOP_KEEP === "1") {
