@@ -38,21 +38,19 @@ const inside = (box, area) =>
   box.y + box.height <= area.y + area.height;
 
 /**
- * Waits until the panel's frame lies in the work area and stays there for a second reading, then
- * checks that it is as wide as asked (1200) or the area allows, as tall as the area allows, and
- * placed as the fit puts it: its top at the area's top, centred across it, or at `at` (the
- * frame's top-left corner where the user left it), within a pixel each way.
+ * Waits until the panel's frame lies in the work area and stays there for a second reading;
+ * answers the panel's boxes (panelBoxes) then.
  */
-export async function expectPanelFitted(desk, area, what, { at } = {}) {
+export async function waitForPanelInside(desk, area, what) {
   let last;
   let previous;
   try {
-    await waitFor(
+    return await waitFor(
       async () => {
         previous = last;
         last = await panelBoxes(desk);
         return (
-          last && JSON.stringify(last) === JSON.stringify(previous) && inside(last.frame, area)
+          last && JSON.stringify(last) === JSON.stringify(previous) && inside(last.frame, area) && last
         );
       },
       what,
@@ -64,6 +62,16 @@ export async function expectPanelFitted(desk, area, what, { at } = {}) {
       `${error.message}; work area ${JSON.stringify(area)}, last ${JSON.stringify(last)}`,
     );
   }
+}
+
+/**
+ * Waits until the panel's frame lies in the work area and stays there (waitForPanelInside), then
+ * checks that it is as wide as asked (1200) or the area allows, as tall as the area allows, and
+ * placed as the fit puts it: its top at the area's top, centred across it, or at `at` (the
+ * frame's top-left corner where the user left it), within a pixel each way.
+ */
+export async function expectPanelFitted(desk, area, what, { at } = {}) {
+  const last = await waitForPanelInside(desk, area, what);
   const { inner, frame, extents } = last;
   const roomWidth = area.width - extents.left - extents.right;
   const roomHeight = area.height - extents.top - extents.bottom;
