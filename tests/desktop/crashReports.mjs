@@ -1,7 +1,8 @@
 // Where a crashed process of the application was: the application runs with core dumps allowed
 // and its working folder in the journey's work folder, so a process that crashes (a web process
 // in the software GL renderer, say) leaves a core file there. A failing journey prints the
-// processor it ran on and each crashed thread's stack, read by gdb, then deletes the cores.
+// processor it ran on, the engine's and renderer's packages, and each crashed thread's stack,
+// read by gdb, then deletes the cores.
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -27,7 +28,12 @@ function processor() {
 export async function printCrashReports(work) {
   const cores = coreFiles(work);
   if (cores.length === 0) return;
-  console.error(`---- processor ----\n${processor()}`);
+  const versions = await run(
+    "dpkg-query",
+    ["-W", "-f", "${Package} ${Version}\n", "libwebkit2gtk-4.1-0", "libgl1-mesa-dri", "libllvm15"],
+    process.env,
+  ).catch((error) => error.message);
+  console.error(`---- processor and renderer ----\n${processor()}\n${versions.trim()}`);
   for (const name of cores) {
     const core = path.join(work, name);
     try {
