@@ -102,6 +102,9 @@ class JsonLexerInput {
     bool sign_only = false;
     bool lone_zero = false;
     bool exponent_open = false;
+    // A digit must come next (after the sign, the point, the exponent's letter or its sign):
+    // any other byte is the number's fault, and the lexer quotes it with the number.
+    bool digit_due = false;
     JsonTextPieces* more = nullptr;  // the pieces after this one, if any
   };
 
@@ -141,7 +144,7 @@ class JsonLexerInput {
           return outside(s, byte);
         }
         if (s.sign_only) s.lone_zero = byte == '0';
-        s.sign_only = s.exponent_open = false;
+        s.sign_only = s.exponent_open = s.digit_due = false;
         if (s.shorten) return digit(s);
         break;
     }
@@ -149,16 +152,17 @@ class JsonLexerInput {
   }
 
  private:
-  static int_type outside(State& s, unsigned char byte) {
-    // The reader quotes the text from where its last string or number began.
-    if (byte == '"') s.number.end();
+  static int_type outside(State& s, unsigned char byte, bool ends_faulty_number = false) {
+    // The reader quotes the text from where its last string or number began: a quote after a
+    // number that lacks a digit is still the number's, not the start of a string.
+    if (byte == '"' && !ends_faulty_number) s.number.end();
     if (byte == '"') {
       s.place = State::Place::string;
       s.token_cut = false;
     } else if (byte == '-' || (byte >= '0' && byte <= '9')) {
       s.place = State::Place::integer;
       s.token_cut = false;
-      s.sign_only = byte == '-';
+      s.sign_only = s.digit_due = byte == '-';
       s.lone_zero = byte == '0';
       if (s.shorten) {
         s.number.start(byte == '-');
@@ -190,18 +194,19 @@ class JsonLexerInput {
     if (byte == '.' && s.place == Place::integer) {
       s.place = Place::fraction;
       s.lone_zero = false;
+      s.digit_due = true;
       s.number.enter(Part::fraction);
     } else if ((byte == 'e' || byte == 'E') && s.place != Place::exponent) {
       s.place = Place::exponent;
       s.lone_zero = false;
-      s.exponent_open = true;
+      s.exponent_open = s.digit_due = true;
       s.number.enter(Part::exponent);
     } else if ((byte == '+' || byte == '-') && s.place == Place::exponent && s.exponent_open) {
       s.exponent_open = false;
       s.number.exponent_sign(static_cast<char>(byte));
     } else {
       s.place = Place::outside;
-      return outside(s, byte);
+      return outside(s, byte, s.digit_due);
     }
     s.sign_only = false;
     return byte;

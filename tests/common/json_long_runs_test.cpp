@@ -110,6 +110,11 @@ std::vector<LongRun> long_runs() {
        "[0." + std::string(300000, '0') + "1e300000, x]"},
       {"zeros after the point then a bad exponent", "[0." + std::string(300000, '0') + "1e+x]"},
       {"fraction digits then a bad exponent", "[2." + std::string(300000, '7') + "E-]"},
+      // A quote where a digit must come is still the number's fault, quoted with its digits.
+      {"fraction digits then a quote for the exponent",
+       "[-2." + std::string(3000, '7') + "e\"a\"]"},
+      {"fraction digits then a quote after the exponent's sign",
+       "[2." + std::string(3000, '7') + "E+\"]"},
       {"fraction digits then a control byte", "[0." + std::string(5000, '3') + "\x03]"},
       {"fraction digits then a bad literal", "[0." + std::string(5000, '3') + "nulL]"},
       // A number's end that starts another: a sign after fraction digits, a digit after a 0.
