@@ -132,7 +132,8 @@ export class ProbeServer {
   abandon(why) {
     for (const [id, entry] of this.pending) {
       clearTimeout(entry.timer);
-      entry.reject(new Error(`${why}: no answer from the ${entry.kind} window to ${JSON.stringify(entry.request)}`));
+      const asked = JSON.stringify(entry.request);
+      entry.reject(new Error(`${why}: no answer from the ${entry.kind} window to ${asked}`));
       this.pending.delete(id);
     }
     this.queues.clear();
