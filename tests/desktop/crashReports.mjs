@@ -21,7 +21,8 @@ function processor() {
     .split(" ")
     .filter((flag) => /^(avx|sse4|fma)/.test(flag))
     .join(" ");
-  return `${field("model name")} (family ${field("cpu family")}, model ${field("model")}), ${os.cpus().length} processors; ${vectors}`;
+  const model = `${field("model name")} (family ${field("cpu family")}, model ${field("model")})`;
+  return `${model}, ${os.cpus().length} processors; ${vectors}`;
 }
 
 /** Prints what the cores in the work folder tell, then deletes them (they are large). */
@@ -44,9 +45,9 @@ export async function printCrashReports(work) {
         ["-batch", "-ex", "info threads", "-ex", "bt 40", ...(program ? [program] : []), core],
         process.env,
       );
-      const lines = stack
-        .split("\n")
-        .filter((line) => !/^\[New LWP|^warning:|^$/.test(line) && !/^\s+\d+\s+Thread .*(futex|poll|syscall)/.test(line));
+      // Threads waiting in the kernel tell nothing; the crashed one and those at work do.
+      const idle = /^\[New LWP|^warning:|^$|^\s+\d+\s+Thread .*(futex|poll|syscall)/;
+      const lines = stack.split("\n").filter((line) => !idle.test(line));
       console.error(`---- ${name} (${program ?? "unknown program"}) ----\n${lines.join("\n")}`);
     } catch (error) {
       console.error(`---- ${name}: gdb could not read it: ${error.message}`);

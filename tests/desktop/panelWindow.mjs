@@ -49,9 +49,8 @@ export async function waitForPanelInside(desk, area, what) {
       async () => {
         previous = last;
         last = await panelBoxes(desk);
-        return (
-          last && JSON.stringify(last) === JSON.stringify(previous) && inside(last.frame, area) && last
-        );
+        const settled = last && JSON.stringify(last) === JSON.stringify(previous);
+        return settled && inside(last.frame, area) && last;
       },
       what,
       // Only a frame that never settles inside waits this long.
