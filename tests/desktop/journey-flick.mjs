@@ -1,8 +1,9 @@
 // A quick flick on the display window (a press, three small motions and the release with no delay
 // between them) moves the window by the flick and leaves nothing stuck to the pointer: the window
-// stays where it went as the pointer moves away, and the next click on the figure is a click. The same after a flick the window
-// manager is too busy to start moving before the button is up, and after a drag ended with
-// Escape. Every press reaches the page as one pointerdown and one pointerup.
+// stays where it went as the pointer moves away, and the next click on the figure is a click. The
+// same after a drag the window manager is too busy to take before the button is up (the window
+// goes by the pointer's travel all the same), and after a drag ended with Escape (the window goes
+// back). Every press reaches the page as one pointerdown and one pointerup.
 import { journey } from "./harness.mjs";
 import {
   expectInteractions,
@@ -88,8 +89,9 @@ journey("a quick flick leaves the display window where it is", async (desk) => {
 
   // A window manager held still while the page asks for the move: it takes the request only once
   // the button is up again, and the application calls the move off (_NET_WM_MOVERESIZE_CANCEL, or
-  // Escape where the window manager ignores that). (It is stopped once the page has the press: a
-  // window manager may hold the pointer at a press until it has seen it, to focus the window.)
+  // Escape where the window manager ignores that) and moves the window by the pointer's travel, as
+  // the user dragged it. (It is stopped once the page has the press: a window manager may hold the
+  // pointer at a press until it has seen it, to focus the window.)
   await heldStill();
   async function heldStill() {
     const wm = desk.windowManager.pid;
@@ -102,8 +104,9 @@ journey("a quick flick leaves the display window where it is", async (desk) => {
     );
     process.kill(wm, "SIGSTOP");
     try {
+      // Up and left: the flicks leave the window against the work area's bottom edge.
       for (let i = 1; i <= 3; i++)
-        await desk.xdo("mousemove", px + i * step, py + i * step);
+        await desk.xdo("mousemove", px - i * step, py - i * step);
       await desk.waitForSent("pet", "plugin:window|start_dragging", asked + 1);
       await desk.xdo("mouseup", 1);
       await waitForReleases(
@@ -113,11 +116,11 @@ journey("a quick flick leaves the display window where it is", async (desk) => {
     } finally {
       process.kill(wm, "SIGCONT");
     }
-    // The window manager's late move is called off, which puts the window back.
-    place = await expectNothingStuck(
-      "a drag the window manager took up late",
-      place,
-    );
+    place = await expectNothingStuck("a drag the window manager took up late", {
+      x: place.x - 3 * step,
+      y: place.y - 3 * step,
+    });
+    [px, py] = [place.x + 14, place.y + 14];
   }
 
   // A drag the user calls off with Escape: the window goes back, the release comes once.

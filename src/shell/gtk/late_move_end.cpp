@@ -5,6 +5,8 @@
 #include <X11/keysym.h>
 #include <gdk/gdkx.h>
 
+#include <utility>
+
 namespace shell::gtk {
 
 namespace {
@@ -56,7 +58,7 @@ void press_escape(Display* display) {
 
 }  // namespace
 
-void LateMoveEnd::watch(GtkWindow* window) {
+void LateMoveEnd::watch(GtkWindow* window, std::function<void()> on_ended) {
   stop();
   GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window));
   if (gdk_window == nullptr || !GDK_IS_X11_WINDOW(gdk_window)) return;
@@ -68,6 +70,8 @@ void LateMoveEnd::watch(GtkWindow* window) {
     return;
   }
   window_ = window;
+  on_ended_ = std::move(on_ended);
+  escaped_ = false;
   until_ = g_get_monotonic_time() + kWatchMicroseconds;
   source_ = g_timeout_add(kTickMilliseconds, on_tick, this);
 }
@@ -76,6 +80,7 @@ void LateMoveEnd::stop() {
   if (source_ != 0) g_source_remove(source_);
   source_ = 0;
   window_ = nullptr;
+  on_ended_ = nullptr;
 }
 
 gboolean LateMoveEnd::on_tick(gpointer data) {
@@ -83,7 +88,7 @@ gboolean LateMoveEnd::on_tick(gpointer data) {
   GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(self->window_));
   if (gdk_window == nullptr || g_get_monotonic_time() > self->until_) {
     self->source_ = 0;
-    self->window_ = nullptr;
+    self->stop();
     return G_SOURCE_REMOVE;
   }
   GdkDisplay* display = gdk_window_get_display(gdk_window);
@@ -94,10 +99,20 @@ gboolean LateMoveEnd::on_tick(gpointer data) {
   const Window root = GDK_WINDOW_XID(gdk_screen_get_root_window(gdk_window_get_screen(gdk_window)));
   // A button held is the user's own press, grabbed by whoever got it.
   if (any_button_held(xdisplay, root)) return G_SOURCE_CONTINUE;
-  if (!grabbed_by_another_client(xdisplay, GDK_WINDOW_XID(gdk_window))) return G_SOURCE_CONTINUE;
-  press_escape(xdisplay);
+  const bool grabbed = grabbed_by_another_client(xdisplay, GDK_WINDOW_XID(gdk_window));
+  if (!self->escaped_) {
+    if (!grabbed) return G_SOURCE_CONTINUE;
+    press_escape(xdisplay);
+    self->escaped_ = true;
+    self->until_ = g_get_monotonic_time() + kWatchMicroseconds;
+    return G_SOURCE_CONTINUE;
+  }
+  if (grabbed) return G_SOURCE_CONTINUE;
+  // The callback may start a new watch: it runs last.
+  auto on_ended = std::move(self->on_ended_);
   self->source_ = 0;
-  self->window_ = nullptr;
+  self->stop();
+  if (on_ended) on_ended();
   return G_SOURCE_REMOVE;
 }
 

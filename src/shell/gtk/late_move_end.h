@@ -6,6 +6,8 @@
 // the move eats. Such a move ends on Escape, which also puts the window back where the move began.
 #include <gtk/gtk.h>
 
+#include <functional>
+
 namespace shell::gtk {
 
 class LateMoveEnd {
@@ -17,8 +19,9 @@ class LateMoveEnd {
 
   // The window's move was called off after its button went up: for a while, a grab of both the
   // pointer and the keyboard by another client with no button held is that move, and gets one
-  // Escape (it can come late: the window manager may be busy).
-  void watch(GtkWindow* window);
+  // Escape (it can come late: the window manager may be busy). Once that move has let the
+  // pointer go, on_ended runs.
+  void watch(GtkWindow* window, std::function<void()> on_ended);
   // A new press or drag: whatever holds the pointer from now on is not the called-off move.
   void stop();
 
@@ -27,7 +30,9 @@ class LateMoveEnd {
 
   GtkWindow* window_ = nullptr;
   guint source_ = 0;
-  gint64 until_ = 0;  // monotonic microseconds
+  gint64 until_ = 0;      // monotonic microseconds
+  bool escaped_ = false;  // Escape was sent: waiting for the move to let the pointer go
+  std::function<void()> on_ended_;
 };
 
 }  // namespace shell::gtk

@@ -20,6 +20,7 @@ GdkPoint pointer_now(GtkWidget* widget) {
 
 void WindowDrag::pressed(const GdkEventButton& event) {
   late_end_.stop();
+  taken_.stop();
   std::optional<GdkPoint> frame;
   if (auto placed = placement_.placed_frame()) frame = GdkPoint{placed->x, placed->y};
   press_ = Press{};
@@ -37,6 +38,7 @@ void WindowDrag::released(const GdkEventButton& event) {
 
 void WindowDrag::stop() {
   watch_.stop();
+  taken_.stop();
   late_end_.stop();
   if (release_wait_ != 0) g_source_remove(release_wait_);
   release_wait_ = 0;
@@ -53,6 +55,7 @@ void WindowDrag::start() {
     return;
   }
   if (!press_->released_at && pointer_button_held(view_, press_->button)) {
+    taken_.watch(GTK_WIDGET(window_), press_->button);
     gtk_window_begin_move_drag(window_, static_cast<gint>(press_->button), press_->at.x,
                                press_->at.y, press_->time);
     watch_.start(window_, press_->button, [this](guint button) { move_ended(button); });
@@ -101,17 +104,32 @@ void WindowDrag::move_by_travel() {
 // A window manager that takes the pointer for its move keeps the release from the web view, so
 // WebKit still holds the button down and would take the next press for none (no pointerdown for
 // the page): once the button is up, the web view gets the release GTK would have given it, and
-// the page its pointerup, as after any other drag. A release that did reach the window (the
-// button went up before the window manager took the pointer, or after Escape gave it back) is the
-// press's one release; a move the window manager may have started after it is called off, and
-// ended with Escape where the window manager ignores that.
+// the page its pointerup, as after any other drag.
+// A window manager that had not taken the pointer by the release was too late for the drag (a
+// quick flick on a busy machine, the release on the web view or beside the window): the move it
+// may still start is called off, and ended with Escape where the window manager ignores that,
+// and the window goes by the pointer's travel, as when the page asks only after the release.
+// Escape puts the window back where that late move began, so the travel is asked for again once
+// the move has let the pointer go.
 void WindowDrag::move_ended(guint button) {
-  if (press_ && press_->released_at) {
-    cancel_window_manager_move(window_, button);
-    late_end_.watch(window_);
+  const bool taken = taken_.taken();
+  taken_.stop();
+  const bool release_seen = press_ && press_->released_at;
+  if (!release_seen) deliver_button_release(view_, button);
+  if (!press_) return;
+  if (taken) {
+    // The release came after the window manager gave the pointer back (Escape): its move is
+    // over, or is called off.
+    if (release_seen) {
+      cancel_window_manager_move(window_, button);
+      late_end_.watch(window_, [] {});
+    }
     return;
   }
-  deliver_button_release(view_, button);
+  cancel_window_manager_move(window_, button);
+  press_->travelled = true;
+  move_by_travel();
+  late_end_.watch(window_, [this] { move_by_travel(); });
 }
 
 }  // namespace shell::gtk

@@ -57,6 +57,7 @@ class WindowDrag {
   std::optional<Press> press_;
   std::optional<GdkPoint> moving_to_;
   MoveWatch watch_;
+  PointerTaken taken_;  // whether the window manager took the pointer for the move
   LateMoveEnd late_end_;
   guint release_wait_ = 0;  // an idle that waits for a release still in the queue
 };

@@ -1,5 +1,6 @@
 #include "shell/gtk/x11_window.h"
 
+#include <X11/extensions/XInput2.h>
 #include <gdk/gdkx.h>
 
 namespace shell::gtk {
@@ -41,6 +42,44 @@ GdkFilterReturn ConfigureAnswers::on_event(GdkXEvent* xevent, GdkEvent*, gpointe
   const auto* event = static_cast<const XEvent*>(xevent);
   if (event->type == ConfigureNotify) {
     static_cast<ConfigureAnswers*>(data)->notice_serial_ = event->xany.serial;
+  }
+  return GDK_FILTER_CONTINUE;
+}
+
+void PointerTaken::watch(GtkWidget* window, guint button) {
+  stop();
+  button_ = button;
+  GdkWindow* gdk_window = gtk_widget_get_window(window);
+  if (gdk_window == nullptr || !GDK_IS_X11_WINDOW(gdk_window)) return;
+  filtered_ = gdk_window;
+  g_object_add_weak_pointer(G_OBJECT(gdk_window), reinterpret_cast<gpointer*>(&filtered_));
+  gdk_window_add_filter(gdk_window, on_event, this);
+}
+
+void PointerTaken::stop() {
+  taken_ = false;
+  if (filtered_ == nullptr) return;
+  gdk_window_remove_filter(filtered_, on_event, this);
+  g_object_remove_weak_pointer(G_OBJECT(filtered_), reinterpret_cast<gpointer*>(&filtered_));
+  filtered_ = nullptr;
+}
+
+// GDK reads pointer crossings through XInput 2 (and reports every mode as a normal crossing for
+// a window with children of its own), so the mode is read from the X event.
+GdkFilterReturn PointerTaken::on_event(GdkXEvent* xevent, GdkEvent*, gpointer data) {
+  auto* self = static_cast<PointerTaken*>(data);
+  const auto* event = static_cast<const XEvent*>(xevent);
+  const guint button = self->button_;
+  if (event->type == LeaveNotify && event->xcrossing.mode == NotifyGrab && button >= 1 &&
+      button <= 5 && (event->xcrossing.state & (Button1Mask << (button - 1))) != 0) {
+    self->taken_ = true;
+  }
+  if (event->type == GenericEvent && event->xcookie.evtype == XI_Leave &&
+      event->xcookie.data != nullptr) {
+    const auto* leave = static_cast<const XILeaveEvent*>(event->xcookie.data);
+    const bool held = static_cast<int>(button / 8) < leave->buttons.mask_len &&
+                      XIMaskIsSet(leave->buttons.mask, button);
+    if (leave->mode == XINotifyGrab && held) self->taken_ = true;
   }
   return GDK_FILTER_CONTINUE;
 }

@@ -35,6 +35,30 @@ class ConfigureAnswers {
   bool answered_ = false;
 };
 
+// Tells when another client takes the pointer from the window with an active grab while a
+// button is held, as a window manager does to move it: X then sends the window a leave of the
+// Grab mode that carries the buttons held. (A move the window manager takes up only after the
+// release grabs the pointer with no button held.)
+class PointerTaken {
+ public:
+  PointerTaken() = default;
+  ~PointerTaken() { stop(); }
+  PointerTaken(const PointerTaken&) = delete;
+  PointerTaken& operator=(const PointerTaken&) = delete;
+
+  // From now until stop(), taken() tells whether it happened with the button held.
+  void watch(GtkWidget* window, guint button);
+  void stop();
+  bool taken() const { return taken_; }
+
+ private:
+  static GdkFilterReturn on_event(GdkXEvent* xevent, GdkEvent*, gpointer self);
+
+  GdkWindow* filtered_ = nullptr;  // weak: cleared when the GDK window goes
+  guint button_ = 0;
+  bool taken_ = false;
+};
+
 // Asks the window manager to end a move of the window it may have started for the button
 // (_NET_WM_MOVERESIZE_CANCEL). A window manager with no move under way ignores it.
 void cancel_window_manager_move(GtkWindow* window, guint button);
