@@ -85,3 +85,15 @@ export async function clickField(desk, field) {
     1,
   );
 }
+
+/**
+ * Clicks into a text field and waits for its caret, as a person does before typing: keys and
+ * clicks reach the page by separate queues, so keys sent at once can land before the click.
+ */
+export async function clickIntoField(desk, field) {
+  await clickField(desk, field);
+  await waitFor(
+    async () => (await locate(desk, field))?.focused,
+    `${field.selector} focused by the click`,
+  );
+}

@@ -11,6 +11,7 @@ import { journey } from "./harness.mjs";
 import {
   chooseInWizard,
   clickField,
+  clickIntoField,
   descriptionField,
   locate,
   nameField,
@@ -70,7 +71,7 @@ journey("typing in the import wizard beside its preview", async (desk) => {
   }, "the robot drawn in the preview");
   note(`preview ready, ${drawn} robot pixels`);
 
-  await clickField(desk, nameField);
+  await clickIntoField(desk, nameField);
   await desk.xdo("key", "ctrl+a");
   await desk.xdo("type", "--delay", keyDelayMs, typedName);
   await expectFields(desk, [[nameField, typedName]], Date.now(), "40 characters typed");
@@ -81,7 +82,7 @@ journey("typing in the import wizard beside its preview", async (desk) => {
   await desk.xdo("key", "ctrl+a", "BackSpace");
   await desk.xdo("type", "--delay", keyDelayMs, typedName);
   await expectFields(desk, [[nameField, typedName]], Date.now(), "the name typed again");
-  await clickField(desk, descriptionField);
+  await clickIntoField(desk, descriptionField);
   await desk.xdo("type", "--delay", keyDelayMs, typedDescription);
   await expectFields(
     desk,

@@ -94,6 +94,7 @@
         enabled: !element.disabled,
         loaded: element instanceof HTMLImageElement && element.complete && element.naturalWidth > 0,
         value: "value" in element ? String(element.value) : undefined,
+        focused: element === document.activeElement,
         scale: window.devicePixelRatio,
       };
     }
