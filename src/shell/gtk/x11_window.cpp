@@ -10,32 +10,36 @@ constexpr long kMoveResizeCancel = 11;  // _NET_WM_MOVERESIZE_CANCEL
 constexpr long kSourceApplication = 1;  // a request from an ordinary application
 }  // namespace
 
+bool WindowEventFilter::attach(GdkWindow* window) {
+  if (window == nullptr || !GDK_IS_X11_WINDOW(window)) return false;
+  if (window == window_) return true;
+  detach();
+  window_ = window;
+  g_object_add_weak_pointer(G_OBJECT(window), reinterpret_cast<gpointer*>(&window_));
+  gdk_window_add_filter(window, on_event_, data_);
+  return true;
+}
+
+void WindowEventFilter::detach() {
+  if (window_ == nullptr) return;
+  gdk_window_remove_filter(window_, on_event_, data_);
+  g_object_remove_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
+  window_ = nullptr;
+}
+
 void ConfigureAnswers::asking(GtkWidget* window) {
   GdkWindow* gdk_window = gtk_widget_get_window(window);
-  if (gdk_window == nullptr || !GDK_IS_X11_WINDOW(gdk_window)) return;
-  if (gdk_window != filtered_) {
-    detach();
-    filtered_ = gdk_window;
-    g_object_add_weak_pointer(G_OBJECT(gdk_window), reinterpret_cast<gpointer*>(&filtered_));
-    gdk_window_add_filter(gdk_window, on_event, this);
-  }
+  if (!filter_.attach(gdk_window)) return;
   // GTK sends the request itself a little later, so every notice of an earlier one comes before.
   asked_serial_ = NextRequest(GDK_WINDOW_XDISPLAY(gdk_window));
   answered_ = false;
 }
 
 bool ConfigureAnswers::take_answer() {
-  if (filtered_ == nullptr) return true;
+  if (filter_.window() == nullptr) return true;
   if (answered_ || notice_serial_ < asked_serial_) return false;
   answered_ = true;
   return true;
-}
-
-void ConfigureAnswers::detach() {
-  if (filtered_ == nullptr) return;
-  gdk_window_remove_filter(filtered_, on_event, this);
-  g_object_remove_weak_pointer(G_OBJECT(filtered_), reinterpret_cast<gpointer*>(&filtered_));
-  filtered_ = nullptr;
 }
 
 GdkFilterReturn ConfigureAnswers::on_event(GdkXEvent* xevent, GdkEvent*, gpointer data) {
@@ -49,19 +53,12 @@ GdkFilterReturn ConfigureAnswers::on_event(GdkXEvent* xevent, GdkEvent*, gpointe
 void PointerTaken::watch(GtkWidget* window, guint button) {
   stop();
   button_ = button;
-  GdkWindow* gdk_window = gtk_widget_get_window(window);
-  if (gdk_window == nullptr || !GDK_IS_X11_WINDOW(gdk_window)) return;
-  filtered_ = gdk_window;
-  g_object_add_weak_pointer(G_OBJECT(gdk_window), reinterpret_cast<gpointer*>(&filtered_));
-  gdk_window_add_filter(gdk_window, on_event, this);
+  filter_.attach(gtk_widget_get_window(window));
 }
 
 void PointerTaken::stop() {
   taken_ = false;
-  if (filtered_ == nullptr) return;
-  gdk_window_remove_filter(filtered_, on_event, this);
-  g_object_remove_weak_pointer(G_OBJECT(filtered_), reinterpret_cast<gpointer*>(&filtered_));
-  filtered_ = nullptr;
+  filter_.detach();
 }
 
 // GDK reads pointer crossings through XInput 2 (and reports every mode as a normal crossing for

@@ -6,6 +6,26 @@
 
 namespace shell::gtk {
 
+// A filter of the X events of one GDK window, dropped when it is destroyed, attached to another
+// window or the window goes.
+class WindowEventFilter {
+ public:
+  WindowEventFilter(GdkFilterFunc on_event, gpointer data) : on_event_(on_event), data_(data) {}
+  ~WindowEventFilter() { detach(); }
+  WindowEventFilter(const WindowEventFilter&) = delete;
+  WindowEventFilter& operator=(const WindowEventFilter&) = delete;
+
+  // Filters the window's events (an X11 window's only): whether it does now.
+  bool attach(GdkWindow* window);
+  void detach();
+  GdkWindow* window() const { return window_; }
+
+ private:
+  GdkFilterFunc on_event_;
+  gpointer data_;
+  GdkWindow* window_ = nullptr;  // weak: cleared when the GDK window goes
+};
+
 // The window manager answers a move or a resize with a configure notice (ICCCM: a synthetic one
 // with the unchanged frame when it refuses), but notices of an earlier request can still be on
 // their way when the next one is asked for, and one request may bring two notices (the server's
@@ -14,22 +34,17 @@ namespace shell::gtk {
 // its answer.
 class ConfigureAnswers {
  public:
-  ConfigureAnswers() = default;
-  ~ConfigureAnswers() { detach(); }
-  ConfigureAnswers(const ConfigureAnswers&) = delete;
-  ConfigureAnswers& operator=(const ConfigureAnswers&) = delete;
-
   // A move or a resize of the window is about to be asked for.
   void asking(GtkWidget* window);
   // Whether the configure notice being handled is the answer to the latest request: the first
   // one sent after it was made (every notice counts before any request).
   bool take_answer();
-  void detach();
+  void detach() { filter_.detach(); }
 
  private:
   static GdkFilterReturn on_event(GdkXEvent* xevent, GdkEvent*, gpointer self);
 
-  GdkWindow* filtered_ = nullptr;  // weak: cleared when the GDK window goes
+  WindowEventFilter filter_{on_event, this};
   unsigned long asked_serial_ = 0;
   unsigned long notice_serial_ = 0;
   bool answered_ = false;
@@ -41,11 +56,6 @@ class ConfigureAnswers {
 // release grabs the pointer with no button held.)
 class PointerTaken {
  public:
-  PointerTaken() = default;
-  ~PointerTaken() { stop(); }
-  PointerTaken(const PointerTaken&) = delete;
-  PointerTaken& operator=(const PointerTaken&) = delete;
-
   // From now until stop(), taken() tells whether it happened with the button held.
   void watch(GtkWidget* window, guint button);
   void stop();
@@ -54,7 +64,7 @@ class PointerTaken {
  private:
   static GdkFilterReturn on_event(GdkXEvent* xevent, GdkEvent*, gpointer self);
 
-  GdkWindow* filtered_ = nullptr;  // weak: cleared when the GDK window goes
+  WindowEventFilter filter_{on_event, this};
   guint button_ = 0;
   bool taken_ = false;
 };
