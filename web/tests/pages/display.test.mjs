@@ -139,6 +139,66 @@ describe(
       }
     });
 
+    test("the colour filter comes with the canvas's context and follows the settings", async () => {
+      // A filter painted over a canvas that has no WebGL context yet costs the web view a slow
+      // start under software GL: each canvas, that of a mode switch too, is inserted unfiltered,
+      // and is filtered by the time it has drawn.
+      const { page, context } = await openDisplay({ models }, undefined, (p) =>
+        p.addInitScript(() => {
+          window.__canvasesInserted = [];
+          const filtered = (element) => {
+            for (let at = element; at; at = at.parentElement) {
+              if (window.getComputedStyle(at).filter !== "none") return true;
+            }
+            return false;
+          };
+          new window.MutationObserver(() => {
+            for (const canvas of document.querySelectorAll("#pet-scene-container canvas")) {
+              if (canvas.__seen) continue;
+              canvas.__seen = true;
+              window.__canvasesInserted.push({ filtered: filtered(canvas) });
+            }
+          }).observe(document, { childList: true, subtree: true });
+        }),
+      );
+      const filterOf = () =>
+        page.evaluate(() => {
+          const canvas = document.querySelector("#pet-scene-container canvas");
+          return canvas ? window.getComputedStyle(canvas).filter : null;
+        });
+      const filterFromStore = () =>
+        page.evaluate(() => {
+          const s = window.__exposed.store();
+          return `brightness(${s.displayBrightness}) saturate(${s.displaySaturation}) contrast(${s.displayContrast})`;
+        });
+      const filterBecomes = (expected, what) =>
+        waitUntil(async () => (await filterOf()) === expected, what);
+      try {
+        await figuresDrawn(page, ["zibbo-02"]);
+        await filterBecomes(await filterFromStore(), "the fresh start's filter on the canvas");
+        await page.evaluate(() => window.__exposed.store().setDisplayBrightness(0.8));
+        await filterBecomes(await filterFromStore(), "the filter after a brightness change");
+        assert.match(await filterOf(), /brightness\(0\.8\)/);
+
+        await page.evaluate(() => {
+          const store = window.__exposed.store();
+          store.setShowcasePetIds(["zibbo-01", "zibbo-03"]);
+          store.setDisplayMode("showcase");
+        });
+        await figuresDrawn(page, ["zibbo-01", "zibbo-03"]);
+        await filterBecomes(await filterFromStore(), "the showcase canvas's filter");
+        const inserted = await page.evaluate(() => window.__canvasesInserted);
+        assert.equal(inserted.length, 2, "a canvas for each mode");
+        assert.deepEqual(
+          inserted.map((c) => c.filtered),
+          [false, false],
+          "no canvas is filtered before it has its context",
+        );
+      } finally {
+        await context.close();
+      }
+    });
+
     test("a model that cannot be loaded shows the error panel with a retry", async () => {
       const { page, context, log } = await openDisplay({
         models: { "zibbo-02": "/nonexistent/model.glb" },

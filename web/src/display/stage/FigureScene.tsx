@@ -7,6 +7,7 @@ import { usePetStore } from "@/state/store";
 import { logger } from "@/state/logger";
 import { readDisplayConfig } from "../figure/displayConfig";
 import { CameraRig } from "./CameraRig";
+import { CanvasFilter } from "./CanvasFilter";
 import { LoadingIndicator } from "./LoadingIndicator";
 import { StageBackdrop } from "./StageBackdrop";
 import { StageGroup } from "./StageGroup";
@@ -70,9 +71,6 @@ function StageContent({ mode }: { mode: EffectiveMode }) {
 export function FigureScene() {
   const displayMode = usePetStore((s) => s.displayMode);
   const showcaseIds = usePetStore((s) => s.showcasePetIds);
-  const brightness = usePetStore((s) => s.displayBrightness);
-  const saturation = usePetStore((s) => s.displaySaturation);
-  const contrast = usePetStore((s) => s.displayContrast);
   const mode = effectiveDisplayMode(displayMode, showcaseIds);
 
   const onCreated = useCallback((state: RootState) => {
@@ -92,11 +90,9 @@ export function FigureScene() {
       gl={{ alpha: true, antialias: true, powerPreference: "high-performance" }}
       dpr={[1, 1.5]}
       onCreated={onCreated}
-      style={{
-        background: "transparent",
-        filter: `brightness(${brightness}) saturate(${saturation}) contrast(${contrast})`,
-      }}
+      style={{ background: "transparent" }}
     >
+      <CanvasFilter />
       <StageContent mode={mode} />
     </Canvas>
   );

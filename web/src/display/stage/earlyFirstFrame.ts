@@ -2,12 +2,16 @@ import { useEffect } from "react";
 import { useThree } from "@react-three/fiber";
 import { reportPageReady } from "@/shell";
 
+// Renderers that have drawn a frame with a figure in it.
+const figureDrawn = new WeakSet<object>();
+
 /**
- * Draws the canvas's first frame as soon as a figure is in the scene, without waiting for the
- * web view's next animation frame. Under software GL that first frame is slow (every shader is
- * translated when it first draws), and the web view may hold its first animation frame back
- * for a while after the window's first resize; drawn from here, the work fills that wait. It is
- * an ordinary frame, per-frame callbacks included, and is skipped once the canvas has drawn one.
+ * Draws the canvas's first frame with a figure as soon as the figure is in the scene, without
+ * waiting for the web view's next animation frame. Under software GL that frame is slow (the
+ * figure's shaders are translated when they first draw), and the web view holds its animation
+ * frames back while its compositor builds its own shaders for the canvas's first frames (often
+ * drawn with the star dust alone, before the figure's file is read); drawn from here, the work
+ * fills that wait. It is an ordinary frame, per-frame callbacks included, drawn once per canvas.
  * With the figure drawn, the page tells the host it is ready (see reportOnceOnScreen).
  */
 export function useEarlyFirstFrame(): void {
@@ -15,7 +19,8 @@ export function useEarlyFirstFrame(): void {
   const advance = useThree((state) => state.advance);
   useEffect(() => {
     const timer = setTimeout(() => {
-      if (gl.info.render.frame === 0) advance(performance.now());
+      if (!figureDrawn.has(gl)) advance(performance.now());
+      figureDrawn.add(gl);
       reportOnceOnScreen();
     }, 0);
     return () => clearTimeout(timer);
