@@ -83,8 +83,12 @@ class JsonLexerInput {
       escape,
       integer,
       fraction,
-      exponent
+      exponent,
+      literal
     } place = Place::outside;
+    // In a literal: the bytes it still needs. The lexer reads them without starting a token, so
+    // a fault there quotes the number before the literal, if one came right before it.
+    const char* literal_rest = nullptr;
     const char* run_end = nullptr;    // end of the run the reader is in
     const char* skip_from = nullptr;  // where the middle of a long run starts, when one is cut
     const char* skip_to = nullptr;
@@ -132,6 +136,12 @@ class JsonLexerInput {
       case State::Place::escape:
         s.place = State::Place::string;
         break;
+      case State::Place::literal:
+        // Past its end, or at the byte that does not match (where the lexer stops), it is over.
+        if (byte != static_cast<unsigned char>(*s.literal_rest) || *++s.literal_rest == '\0') {
+          s.place = State::Place::outside;
+        }
+        break;
       case State::Place::integer:
       case State::Place::fraction:
       case State::Place::exponent:
@@ -169,6 +179,9 @@ class JsonLexerInput {
         if (byte != '-') return digit(s);
         s.number.hand_over('-');
       }
+    } else if (byte == 't' || byte == 'f' || byte == 'n') {
+      s.place = State::Place::literal;
+      s.literal_rest = byte == 't' ? "rue" : byte == 'f' ? "alse" : "ull";
     } else if (byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r') {
       if (s.shorten && s.at > s.run_end) enter_run(s, s.at - 1, Run::space);
     } else if (byte == 0) {

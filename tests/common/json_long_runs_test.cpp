@@ -117,6 +117,11 @@ std::vector<LongRun> long_runs() {
        "[2." + std::string(3000, '7') + "E+\"]"},
       {"fraction digits then a control byte", "[0." + std::string(5000, '3') + "\x03]"},
       {"fraction digits then a bad literal", "[0." + std::string(5000, '3') + "nulL]"},
+      // A literal right after a number: the lexer reads its bytes without starting a token, so
+      // its fault quotes the number too, however the literal breaks.
+      {"fraction digits then a literal a digit breaks", "[0." + std::string(3680, '3') + "n3]"},
+      {"zeros and digits after the point then a literal a quote breaks",
+       "[0." + std::string(1389, '0') + std::string(2291, '3') + "f\"]"},
       // A number's end that starts another: a sign after fraction digits, a digit after a 0.
       {"fraction digits, then another number with a bad exponent",
        "[0." + std::string(1900, '0') + "-2.5e+x]"},
