@@ -56,6 +56,57 @@ function litMargins(desk, shot, pet) {
   return { count, ...margins };
 }
 
+/** The mean brightness (0-255) of the lit pixels of the window's rectangle. */
+function litBrightness(desk, shot, { x, y, width, height }) {
+  let sum = 0;
+  let count = 0;
+  for (let row = y; row < y + height; row++) {
+    for (let col = x; col < x + width; col++) {
+      const p = shot.pixel(col, row);
+      if (Math.max(...p.map((v, i) => Math.abs(v - desk.background[i]))) <= 20) continue;
+      sum += (p[0] + p[1] + p[2]) / 3;
+      count++;
+    }
+  }
+  return count ? sum / count : 0;
+}
+
+/**
+ * The display's brightness setting darkens the figures on the screen and is undone: the colour
+ * filter the web view draws follows the setting, on the canvas of either mode. The figures stop
+ * turning meanwhile, so that what is compared is the same picture.
+ */
+async function expectBrightnessFollowed(desk, pet, what) {
+  const turning = async (on) => {
+    if ((await desk.state("pet")).store.autoRotate !== on) {
+      await desk.call("main", "store", "toggleAutoRotate");
+    }
+    await waitFor(async () => (await desk.state("pet")).store.autoRotate === on, `turning ${on}`);
+  };
+  const measure = async () => litBrightness(desk, await desk.screenshot("brightness"), pet);
+  await turning(false);
+  // Still once two looks in a row agree.
+  let before = await measure();
+  await waitFor(async () => {
+    const last = before;
+    before = await measure();
+    return Math.abs(before - last) < 0.01 * last;
+  }, `${what}: the figures still`);
+  const usual = (await desk.state("pet")).store.displayBrightness;
+  let now = before;
+  const brightness = async (value, fits, change) => {
+    await desk.call("main", "store", "setDisplayBrightness", value);
+    try {
+      await waitFor(async () => fits((now = await measure())), `${what}: ${change} on the screen`);
+    } finally {
+      note(`${what}: brightness setting ${value}, lit pixels ${before.toFixed(1)} -> ${now.toFixed(1)}`);
+    }
+  };
+  await brightness(usual / 2, (b) => b < 0.8 * before, "the figures darkened");
+  await brightness(usual, (b) => Math.abs(b - before) < 0.05 * before, "the figures as before");
+  await turning(true);
+}
+
 /** Looks at the display window: the figures are drawn and clear of its edges. */
 async function expectInside(desk, pet, what, picture) {
   const shot = await desk.screenshot(picture);
@@ -141,6 +192,8 @@ journey("a new user's first look", async (desk) => {
     await waitFor(async () => (await desk.state("pet")).view.yaw !== yaw, "the figure turned");
   }
 
+  await expectBrightnessFollowed(desk, single, "the default figure");
+
   // The showcase of the six shipped figures, in each layout.
   await desk.call("main", "store", "setDisplayMode", "showcase");
   for (const layout of ["hero-steps", "single-row", "tiered-rows"]) {
@@ -164,6 +217,7 @@ journey("a new user's first look", async (desk) => {
       const shot = await expectInside(desk, showcase, `six figures in ${layout}`, "showcase");
       if (look === 0) await keepPicture(desk, shot, showcase, `display-showcase-${layout}`);
     }
+    if (layout === "hero-steps") await expectBrightnessFollowed(desk, showcase, "the showcase");
   }
   await desk.quit();
 });
