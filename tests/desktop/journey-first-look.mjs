@@ -35,12 +35,14 @@ function colouredFraction(shot, { x, y, width, height }) {
   return coloured / (width * height);
 }
 
+/** Whether a pixel is clearly not the desktop's background: something the window drew. */
+function isLit(desk, pixel) {
+  return Math.max(...pixel.map((v, i) => Math.abs(v - desk.background[i]))) > 20;
+}
+
 /** The lit pixels nearest each edge of the window: its distance from that edge. */
 function litMargins(desk, shot, pet) {
-  const lit = (x, y) => {
-    const p = shot.pixel(x, y);
-    return Math.max(...p.map((v, i) => Math.abs(v - desk.background[i]))) > 20;
-  };
+  const lit = (x, y) => isLit(desk, shot.pixel(x, y));
   const margins = { top: Infinity, left: Infinity, bottom: Infinity, right: Infinity };
   let count = 0;
   for (let y = 0; y < pet.height; y++) {
@@ -63,7 +65,7 @@ function litBrightness(desk, shot, { x, y, width, height }) {
   for (let row = y; row < y + height; row++) {
     for (let col = x; col < x + width; col++) {
       const p = shot.pixel(col, row);
-      if (Math.max(...p.map((v, i) => Math.abs(v - desk.background[i]))) <= 20) continue;
+      if (!isLit(desk, p)) continue;
       sum += (p[0] + p[1] + p[2]) / 3;
       count++;
     }
